@@ -45,6 +45,3 @@ PayrollSettings payroll_settings_default();
 
 // The rules a save enforces, in order; the first failing one is reported.
 Status payroll_settings_validate(const PayrollSettings& s);
-
-// Compact JSON with the keys in field order; `upto` null when absent.
-std::string payroll_settings_to_json(const PayrollSettings& s);
