@@ -15,7 +15,6 @@ export default defineConfig({
     // only, and the window embeds a fixed set of files: nothing is inlined as
     // a data: address and nothing is split into extra chunks.
     assetsInlineLimit: 0,
-    cssCodeSplit: false,
     modulePreload: { polyfill: false },
     sourcemap: false,
   },
