@@ -10,6 +10,11 @@ packages=(
   libgtest-dev libgmock-dev
   # password hashes of other Argon2 implementations, for the tests
   argon2 python3-argon2
+  # the platform layer and the window
+  libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
+  libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev
+  # the window's end-to-end tests and the export's read-back
+  xvfb xauth webkit2gtk-driver poppler-utils unzip openssl
 )
 
 missing=()
