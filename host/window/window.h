@@ -1,0 +1,16 @@
+#pragma once
+// The program's window: one GTK window with the web view that shows the
+// embedded interface, answers its scheme and runs the event loop.
+#include <string>
+
+#include "host/updater/restart.h"
+#include "host/webhost/app_config.h"
+#include "host/webhost/ipc.h"
+
+struct WindowOptions {
+  bool automation = false;  // WebKitWebDriver may drive the window (test builds only)
+  std::string print_to;     // with automation: print silently to this PDF file
+};
+
+// Creates the window and runs the event loop until it closes; the exit status.
+int window_run(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& image, const WindowOptions& opts);
