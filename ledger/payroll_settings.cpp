@@ -1,5 +1,10 @@
 #include "ledger/payroll_settings.h"
 
+#include "ledger/audit.h"
+#include "ledger/payroll_settings_json.h"
+#include "ledger/settings.h"
+#include "ledger/try.h"
+
 PayrollSettings payroll_settings_default() {
   PayrollSettings s;
   s.employee_ins_bp = 1100;
@@ -34,4 +39,22 @@ Status payroll_settings_validate(const PayrollSettings& s) {
   for (const auto& p : s.phase_out)
     if (p.from_bracket >= b.size()) return invalid("رقم الشريحة في قاعدة الدخل الكبير مش موجود");
   return {};
+}
+
+Result<PayrollSettings> payroll_settings_load(Conn& c) {
+  auto text = TRY(settings_get(c, "payroll"));
+  if (!text) return payroll_settings_default();
+  auto read = payroll_settings_from_json(*text);
+  // A stored text that no longer reads is not an error the user can act on:
+  // the company runs on the defaults until it saves again.
+  if (!read) return payroll_settings_default();
+  return std::move(*read);
+}
+
+Status payroll_settings_save(Conn& c, const PayrollSettings& s) {
+  TRYV(payroll_settings_validate(s));
+  auto sp = TRY(Savepoint::begin(c, "payroll_settings_save"));
+  TRYV(settings_set(c, "payroll", payroll_settings_to_json(s)));
+  TRYV(audit_log_write(c, audit_action::payroll_settings, std::nullopt, ""));
+  return sp.release();
 }

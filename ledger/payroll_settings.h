@@ -10,6 +10,7 @@
 
 #include "ledger/error.h"
 #include "ledger/money.h"
+#include "ledger/sqlite.h"
 
 struct InsuranceLimits {
   std::int32_t year = 0;  // applies from this calendar year on
@@ -45,3 +46,9 @@ PayrollSettings payroll_settings_default();
 
 // The rules a save enforces, in order; the first failing one is reported.
 Status payroll_settings_validate(const PayrollSettings& s);
+
+// The stored settings; the defaults when none were saved or the stored text
+// no longer reads. Only a failing database read is an error.
+Result<PayrollSettings> payroll_settings_load(Conn& c);
+// Validates, then stores the whole record and its audit row together.
+Status payroll_settings_save(Conn& c, const PayrollSettings& s);

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+#include "ledger/books_fixture.h"
+#include "ledger/settings.h"
+
 namespace {
 const char* kRates = "النسب لازم بين صفر و100%، والإعفاء مش سالب";
 const char* kLimits = "الحد الأقصى لأجر الاشتراك لازم أكبر من أو يساوي الحد الأدنى";
@@ -12,14 +15,6 @@ const char* kLast = "آخر شريحة بس اللي مالهاش حد أعلى"
 const char* kIncreasing = "حدود الشرائح لازم تكون متزايدة، والنسب بين صفر و100%";
 const char* kPhase = "رقم الشريحة في قاعدة الدخل الكبير مش موجود";
 
-const char* kDefaultJson =
-    R"({"employee_ins_bp":1100,"employer_ins_bp":1875,)"
-    R"("limits":[{"year":2026,"min":270000,"max":1670000},{"year":2027,"min":320000,"max":1930000}],)"
-    R"("martyrs_bp":5,"exemption":2000000,)"
-    R"("brackets":[{"upto":4000000,"bp":0},{"upto":5500000,"bp":1000},{"upto":7000000,"bp":1500},)"
-    R"({"upto":20000000,"bp":2000},{"upto":40000000,"bp":2250},{"upto":120000000,"bp":2500},{"upto":null,"bp":2750}],)"
-    R"("phase_out":[{"above":60000000,"from_bracket":1},{"above":70000000,"from_bracket":2},)"
-    R"({"above":80000000,"from_bracket":3},{"above":90000000,"from_bracket":4},{"above":120000000,"from_bracket":5}]})";
 }  // namespace
 
 TEST(PayrollSettingsDefault, TheBuiltInTable) {
@@ -33,13 +28,6 @@ TEST(PayrollSettingsDefault, TheBuiltInTable) {
   EXPECT_EQ(d.brackets.back(), (Bracket{std::nullopt, 2750}));
   EXPECT_EQ(d.phase_out.size(), 5u);
   EXPECT_TRUE(payroll_settings_validate(d));
-}
-
-TEST(PayrollSettingsToJson, FieldOrderNoBlanksNullUpto) {
-  EXPECT_EQ(payroll_settings_to_json(payroll_settings_default()), kDefaultJson);
-  PayrollSettings empty;
-  EXPECT_EQ(payroll_settings_to_json(empty),
-            R"({"employee_ins_bp":0,"employer_ins_bp":0,"limits":[],"martyrs_bp":0,"exemption":0,"brackets":[],"phase_out":[]})");
 }
 
 TEST(PayrollSettingsValidate, RulesAndTheirOrder) {
@@ -92,4 +80,98 @@ TEST(PayrollSettingsValidate, RulesAndTheirOrder) {
       EXPECT_EQ(error_text(r.error()), c.want) << c.what;
     }
   }
+}
+
+namespace {
+std::optional<std::string> stored(Conn& c) {
+  auto v = settings_get(c, "payroll");
+  EXPECT_TRUE(v);
+  return v ? *v : std::nullopt;
+}
+}  // namespace
+
+TEST(PayrollSettingsStore, NeverSavedLoadsTheDefaultsAndWritesNothing) {
+  Books b;
+  auto s = payroll_settings_load(b.c);
+  ASSERT_TRUE(s) << error_text(s.error());
+  EXPECT_EQ(*s, payroll_settings_default());
+  EXPECT_FALSE(stored(b.c));
+  EXPECT_EQ(b.count("SELECT count(*) FROM settings WHERE key = 'payroll'"), 0);
+}
+
+TEST(PayrollSettingsStore, UnreadableStoredTextLoadsTheDefaults) {
+  Books b;
+  for (const char* text : {"", "{}", "not json", "[1,2]", R"({"employee_ins_bp":1,"employee_ins_bp":1})"}) {
+    ASSERT_TRUE(settings_set(b.c, "payroll", text));
+    auto s = payroll_settings_load(b.c);
+    ASSERT_TRUE(s) << text;
+    EXPECT_EQ(*s, payroll_settings_default()) << text;
+  }
+}
+
+TEST(PayrollSettingsStore, StoredTextIsNotValidatedAgain) {
+  Books b;
+  ASSERT_TRUE(settings_set(b.c, "payroll",
+                           R"({"employee_ins_bp":20000,"employer_ins_bp":0,"limits":[{"year":2026,"min":9,"max":1}],)"
+                           R"("martyrs_bp":0,"exemption":-1,"brackets":[],"phase_out":[{"above":0,"from_bracket":3}]})"));
+  auto s = payroll_settings_load(b.c);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->employee_ins_bp, 20000);
+  EXPECT_EQ(s->exemption, -1);
+  EXPECT_TRUE(s->brackets.empty());
+}
+
+TEST(PayrollSettingsStore, DatabaseFailureWhileReadingIsReported) {
+  Books b;
+  ASSERT_TRUE(b.c.exec("ALTER TABLE settings RENAME TO settings_gone"));
+  auto s = payroll_settings_load(b.c);
+  ASSERT_FALSE(s);
+  EXPECT_EQ(s.error().kind, LedgerError::Kind::Db);
+}
+
+TEST(PayrollSettingsStore, SaveStoresTheTextAndAnAuditRowAndReadsBack) {
+  Books b;
+  auto s = payroll_settings_default();
+  s.employer_ins_bp = 10000;
+  s.limits.push_back({2028, 350000, 2100000});
+  s.phase_out.clear();
+  auto r = payroll_settings_save(b.c, s);
+  ASSERT_TRUE(r) << error_text(r.error());
+  auto text = stored(b.c);
+  ASSERT_TRUE(text);
+  EXPECT_EQ(text->rfind(R"({"employee_ins_bp":)", 0), 0u);
+  EXPECT_EQ(*text, payroll_settings_to_json(s));
+  EXPECT_EQ(*payroll_settings_load(b.c), s);
+  EXPECT_EQ(b.count("SELECT count(*) FROM audit_log WHERE action = 'payroll_settings' AND doc_id IS NULL AND detail = ''"), 1);
+
+  // A second save replaces the whole text.
+  ASSERT_TRUE(payroll_settings_save(b.c, payroll_settings_default()));
+  EXPECT_EQ(*payroll_settings_load(b.c), payroll_settings_default());
+  EXPECT_EQ(b.count("SELECT count(*) FROM audit_log WHERE action = 'payroll_settings'"), 2);
+}
+
+TEST(PayrollSettingsStore, RefusedSaveLeavesTheStoredTextAndNoAuditRow) {
+  Books b;
+  auto s = payroll_settings_default();
+  s.exemption = 123;
+  ASSERT_TRUE(payroll_settings_save(b.c, s));
+  auto bad = s;
+  bad.brackets.back().upto = 1;
+  bad.exemption = 0;
+  auto r = payroll_settings_save(b.c, bad);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(error_text(r.error()), "آخر شريحة بس اللي مالهاش حد أعلى");
+  EXPECT_EQ(*payroll_settings_load(b.c), s);
+  EXPECT_EQ(b.count("SELECT count(*) FROM audit_log"), 1);
+}
+
+TEST(PayrollSettingsStore, FailingAuditWriteLeavesTheOldSetting) {
+  Books b;
+  ASSERT_TRUE(b.c.exec("CREATE TRIGGER no_audit BEFORE INSERT ON audit_log BEGIN SELECT RAISE(ABORT, 'audit refused'); END"));
+  auto s = payroll_settings_default();
+  s.martyrs_bp = 7;
+  auto r = payroll_settings_save(b.c, s);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(error_text(r.error()), "خطأ في قاعدة البيانات: audit refused");
+  EXPECT_FALSE(stored(b.c));
 }
