@@ -2,32 +2,75 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
+#include <memory>
+
 #include "ledger/sqlite.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
+struct SqliteCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+std::string db_message(sqlite3* db, int rc) {
+  const char* msg = db ? sqlite3_errmsg(db) : nullptr;
+  if (msg && *msg && std::string_view(msg) != "not an error") return msg;
+  return sqlite3_errstr(rc);
+}
+
+// A file: URI of the path, every byte outside the unreserved set and '/'
+// percent-encoded, so that no character of the path is read as URI syntax.
+std::string file_uri(const fs::path& p) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char ch : fs::absolute(p).string()) {
+    if (std::isalnum(ch) || ch == '/' || ch == '-' || ch == '_' || ch == '.' || ch == '~') {
+      out += static_cast<char>(ch);
+    } else {
+      out += '%';
+      out += hex[ch >> 4];
+      out += hex[ch & 15];
+    }
+  }
+  return out;
+}
+
+// The old database, read-only. A read-only connection to a WAL database
+// creates -wal and -shm files that it cannot remove again; when no journal of
+// either kind lies beside the file, the file alone holds all the data and is
+// opened as immutable, which touches nothing in the old folder.
+std::expected<SqliteHandle, std::string> open_old(const fs::path& path) {
+  std::error_code ec;
+  const bool journal = fs::exists(path.string() + "-wal", ec) || fs::exists(path.string() + "-journal", ec);
+  sqlite3* raw = nullptr;
+  int rc = journal ? sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr)
+                   : sqlite3_open_v2((file_uri(path) + "?immutable=1").c_str(), &raw,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  SqliteHandle db(raw);
+  if (rc != SQLITE_OK) return std::unexpected(db_message(raw, rc));
+  return db;
+}
+
 // SQLite's online backup, 100 pages a step. The old database belongs to no
 // one else at start-up, so a busy or locked answer is a failure, not a wait.
 std::expected<void, std::string> copy_database(const fs::path& from, const fs::path& to) {
-  auto src = Conn::open(from.string(), /*create=*/false, /*read_only=*/true);
-  if (!src) return std::unexpected(error_text(src.error()));
+  auto src = open_old(from);
+  if (!src) return std::unexpected(src.error());
   auto dst = Conn::open(to.string(), /*create=*/true, /*read_only=*/false);
   if (!dst) return std::unexpected(error_text(dst.error()));
 
-  sqlite3_backup* b = sqlite3_backup_init(dst->raw(), "main", src->raw(), "main");
-  if (!b) return std::unexpected(std::string(sqlite3_errmsg(dst->raw())));
+  sqlite3_backup* b = sqlite3_backup_init(dst->raw(), "main", src->get(), "main");
+  if (!b) return std::unexpected(db_message(dst->raw(), sqlite3_errcode(dst->raw())));
   int rc = SQLITE_OK;
   do {
     rc = sqlite3_backup_step(b, 100);
   } while (rc == SQLITE_OK);
   sqlite3_backup_finish(b);
-  if (rc != SQLITE_DONE) {
-    const char* msg = sqlite3_errmsg(dst->raw());
-    std::string text = (msg && *msg && std::string_view(msg) != "not an error") ? msg : sqlite3_errstr(rc);
-    return std::unexpected(text);
-  }
+  if (rc != SQLITE_DONE) return std::unexpected(db_message(dst->raw(), rc));
   return {};
 }
 
@@ -46,9 +89,15 @@ std::expected<void, std::string> copy_backups(const fs::path& old_dir, const fs:
     std::error_code e;
     if (!it->is_regular_file(e) || e) continue;
     const fs::path target = to / it->path().filename();
-    if (fs::exists(fs::symlink_status(target, e)) || e) continue;
+    const fs::file_status there = fs::symlink_status(target, e);
+    if (there.type() != fs::file_type::not_found) continue;  // taken, or not known to be free
+    e.clear();
     fs::copy_file(it->path(), target, fs::copy_options::none, e);
     if (e) return std::unexpected(it->path().string() + ": " + e.message());
+    // The list of backups is ordered by modification time; a copy keeps the
+    // original's, so that the order and the age of the newest stay true.
+    auto when = fs::last_write_time(it->path(), e);
+    if (!e) fs::last_write_time(target, when, e);
   }
   return {};
 }
