@@ -52,8 +52,11 @@ Result<PostedDoc> employee_tx_body(Conn& c, const EmployeeTx& t) {
   d.employee_id = emp.id;
   const PostedDoc posted = TRY(doc_insert(c, d));
 
-  JLine on_control{.account_id = control, .employee_id = emp.id};
-  JLine on_cash{.account_id = cash};
+  JLine on_control;
+  on_control.account_id = control;
+  on_control.employee_id = emp.id;
+  JLine on_cash;
+  on_cash.account_id = cash;
   std::vector<JLine> lines;
   if (t.kind == EmployeeTxKind::AdvanceRepayment) {
     on_cash.debit = t.amount;

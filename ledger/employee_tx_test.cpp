@@ -18,6 +18,26 @@ std::string text_of(const Result<T>& r) {
   return r ? "" : error_text(r.error());
 }
 
+JLine line(std::int64_t account, std::optional<std::int64_t> employee, Money debit, Money credit,
+           std::string memo = "") {
+  JLine l;
+  l.account_id = account;
+  l.employee_id = employee;
+  l.debit = debit;
+  l.credit = credit;
+  l.memo = std::move(memo);
+  return l;
+}
+
+NewDoc journal_doc(std::string date, std::optional<std::string> voucher_type, std::string note) {
+  NewDoc d;
+  d.kind = "journal";
+  d.date = std::move(date);
+  d.voucher_type = std::move(voucher_type);
+  d.note = std::move(note);
+  return d;
+}
+
 // A company with two employees and the payroll accounts resolved.
 struct EmployeeTxTest : ::testing::Test {
   TempDir dir;
@@ -45,12 +65,10 @@ struct EmployeeTxTest : ::testing::Test {
 
   // Salary falls due the way the monthly payroll posts it.
   void salary_due(std::int64_t emp, Money amount, const std::string& date) {
-    NewDoc d{.kind = "journal", .date = date, .voucher_type = "payroll", .note = "مرتبات"};
-    auto doc = doc_insert(c, d);
+    auto doc = doc_insert(c, journal_doc(date, "payroll", "مرتبات"));
     ASSERT_TRUE(doc) << text_of(doc);
     auto j = journal_entry_post(c, doc->id, date, "مرتبات",
-                                {JLine{.account_id = salaries, .debit = amount},
-                                 JLine{.account_id = payable, .employee_id = emp, .credit = amount}});
+                                {line(salaries, std::nullopt, amount, 0), line(payable, emp, 0, amount)});
     ASSERT_TRUE(j) << error_text(j.error());
   }
 
@@ -241,12 +259,10 @@ TEST_F(EmployeeTxTest, BalancesUpToADate) {
 TEST_F(EmployeeTxTest, StatementOfPayrollAndLinesOnOtherAccounts) {
   salary_due(samy, 100000, "2025-01-31");
   // An employee line on an account that is neither of the two.
-  NewDoc d{.kind = "journal", .date = "2025-01-15", .note = "عهدة"};
-  auto doc = doc_insert(c, d);
+  auto doc = doc_insert(c, journal_doc("2025-01-15", std::nullopt, "عهدة"));
   ASSERT_TRUE(doc);
   ASSERT_TRUE(journal_entry_post(c, doc->id, "2025-01-15", "",
-                                 {JLine{.account_id = customers, .employee_id = samy, .debit = 500, .memo = "بند"},
-                                  JLine{.account_id = cash, .credit = 500}}));
+                                 {line(customers, samy, 500, 0, "بند"), line(cash, std::nullopt, 0, 500)}));
   auto rows = employee_statement_rows(c, samy);
   ASSERT_TRUE(rows) << text_of(rows);
   ASSERT_EQ(rows->size(), 2u);
@@ -258,14 +274,11 @@ TEST_F(EmployeeTxTest, StatementOfPayrollAndLinesOnOtherAccounts) {
 
 TEST_F(EmployeeTxTest, AdvanceCheckTestsSalaryFirstAndEmployeesInOrder) {
   // Rows that only a reversal or a hand-made entry could leave: both balances negative.
-  NewDoc d{.kind = "journal", .date = "2025-01-15", .note = ""};
-  auto doc = doc_insert(c, d);
+  auto doc = doc_insert(c, journal_doc("2025-01-15", std::nullopt, ""));
   ASSERT_TRUE(doc);
   ASSERT_TRUE(journal_entry_post(c, doc->id, "2025-01-15", "",
-                                 {JLine{.account_id = payable, .employee_id = mona, .debit = 100},
-                                  JLine{.account_id = advances, .employee_id = mona, .credit = 200},
-                                  JLine{.account_id = advances, .employee_id = samy, .credit = 300},
-                                  JLine{.account_id = cash, .debit = 400}}));
+                                 {line(payable, mona, 100, 0), line(advances, mona, 0, 200),
+                                  line(advances, samy, 0, 300), line(cash, std::nullopt, 400, 0)}));
   EXPECT_EQ(text_of(employee_advance_check(c, {mona, samy})), "منى: المصروف له أكتر من المستحق بـ 1.00");
   EXPECT_EQ(text_of(employee_advance_check(c, {samy, mona})), "سامي: المخصوم من السلف أكتر من السلف بـ 3.00");
   EXPECT_TRUE(employee_advance_check(c, {}));
