@@ -5,6 +5,11 @@ ASAN_BUILD ?= build-asan
 
 .PHONY: run test deps build build-asan
 
+# The window embeds the built interface, so it is built first, and again
+# whenever one of its sources is newer than the page.
+UI_SOURCES := $(filter-out %.test.ts %.test.tsx,$(shell find ui/src -type f 2>/dev/null)) \
+	$(wildcard ui/index.html ui/package.json ui/package-lock.json ui/vite.config.ts ui/tsconfig.json)
+
 run: deps build
 	@if [ -x $(BUILD)/host/varlo ]; then exec $(BUILD)/host/varlo; \
 	else echo "The window is not built yet: only the libraries and their tests exist so far."; fi
@@ -16,10 +21,13 @@ test: deps build build-asan
 deps:
 	@bash scripts/install.sh
 
-build:
+ui/dist/index.html: $(UI_SOURCES)
+	cd ui && npm run build
+
+build: ui/dist/index.html
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan:
+build-asan: ui/dist/index.html
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARLO_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

@@ -10,11 +10,10 @@ packages=(
   libgtest-dev libgmock-dev
   # password hashes of other Argon2 implementations, for the tests
   argon2 python3-argon2
-  # the platform layer and the window
-  libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev
-  libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev
-  # the window's end-to-end tests and the export's read-back
-  xvfb xauth webkit2gtk-driver poppler-utils unzip openssl
+  # the window, its embedded interface, the updater and the spreadsheet export
+  libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev
+  # the window's end-to-end tests: virtual display, WebDriver, PDF text, workbook and certificate tools
+  xvfb xauth webkit2gtk-driver poppler-utils unzip openssl python3
 )
 
 missing=()

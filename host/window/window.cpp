@@ -46,6 +46,7 @@ void finish(WebKitURISchemeRequest* request, const std::string& csp, const Schem
   webkit_uri_scheme_response_set_content_type(resp, r.content_type.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
   soup_message_headers_append(headers, "Content-Security-Policy", csp.c_str());
+  soup_message_headers_append(headers, "Content-Type", r.content_type.c_str());
   soup_message_headers_append(headers, "X-Content-Type-Options", "nosniff");
   webkit_uri_scheme_response_set_http_headers(resp, headers);
   webkit_uri_scheme_request_finish_with_response(request, resp);
@@ -153,19 +154,37 @@ gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKit
 
 GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-gboolean on_print(WebKitWebView*, WebKitPrintOperation* op, gpointer data) {
-  auto* w = static_cast<Window*>(data);
-  if (!w->opts.automation || w->opts.print_to.empty()) return FALSE;  // GTK's print dialog
+// Prints silently to the PDF file named for the tests.
+void print_to_file(WebKitPrintOperation* op, const std::string& path) {
   GtkPrintSettings* s = gtk_print_settings_new();
   gtk_print_settings_set_printer(s, "Print to File");
-  gchar* uri = g_filename_to_uri(w->opts.print_to.c_str(), nullptr, nullptr);
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
   gtk_print_settings_set(s, GTK_PRINT_SETTINGS_OUTPUT_URI, uri);
   gtk_print_settings_set(s, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
   g_free(uri);
   webkit_print_operation_set_print_settings(op, s);
   g_object_unref(s);
   webkit_print_operation_print(op);
+}
+
+gboolean on_print(WebKitWebView*, WebKitPrintOperation* op, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  if (!w->opts.automation || w->opts.print_to.empty()) return FALSE;  // GTK's print dialog
+  print_to_file(op, w->opts.print_to);
   return TRUE;
+}
+
+// A page under automation never reaches the print signal (the engine drops
+// window.print() there so no dialog can stall a test), so the automation run
+// hands the page's print call to the host through a message instead.
+constexpr const char* automation_print_script =
+    "window.print = () => window.webkit.messageHandlers.varloPrint.postMessage(null);";
+
+void on_print_message(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  WebKitPrintOperation* op = webkit_print_operation_new(w->view);
+  if (on_print(w->view, op, w) == FALSE) webkit_print_operation_run_dialog(op, GTK_WINDOW(w->window));
+  g_object_unref(op);
 }
 
 WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer data) {
@@ -246,6 +265,15 @@ int window_run(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& i
   g_signal_connect(w->view, "decide-policy", G_CALLBACK(on_decide_policy), wp);
   g_signal_connect(w->view, "create", G_CALLBACK(on_create), wp);
   g_signal_connect(w->view, "print", G_CALLBACK(on_print), wp);
+  if (opts.automation) {
+    WebKitUserContentManager* ucm = webkit_web_view_get_user_content_manager(w->view);
+    g_signal_connect(ucm, "script-message-received::varloPrint", G_CALLBACK(on_print_message), wp);
+    webkit_user_content_manager_register_script_message_handler(ucm, "varloPrint");
+    WebKitUserScript* us = webkit_user_script_new(automation_print_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                  WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(ucm, us);
+    webkit_user_script_unref(us);
+  }
 
   w->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* win = GTK_WINDOW(w->window);

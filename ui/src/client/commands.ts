@@ -1,0 +1,151 @@
+// Every IPC command the interface sends, with its argument object exactly as
+// sent. Screens call these operations and nothing else.
+import type { Company } from "../company";
+import type { Session, SessionUser, Role } from "../permissions";
+import type { ReportSpec } from "../report/spec";
+import { exportSpec } from "../report/spec";
+import { invoke, periodArgs } from "./invoke";
+
+// Records whose fields the owning screens define.
+export type Rec = Record<string, unknown>;
+type Id = number | null | undefined;
+
+const idOrNull = (id: Id) => (id === undefined ? null : id);
+
+export interface Info {
+  company: Company;
+  vat_bp: number;
+  lock_date: string | null;
+  customers_account: number;
+  suppliers_account: number;
+  inventory_account: number;
+  salaries_payable_account: number;
+  advances_account: number;
+  opening_id: number | null;
+  dep_same_month: boolean;
+}
+
+export interface PostedDoc {
+  id: number;
+  number: number;
+}
+
+export const api = {
+  info: () => invoke<Info>("info"),
+  setCompany: (company: Company) => invoke("set_company", { company }),
+  lockPeriod: (until: string) => invoke("lock_period", { until }),
+  accounts: () => invoke<Rec[]>("accounts"),
+  accountCreate: (account: Rec) => invoke<number>("account_create", { account }),
+  parties: (kind: string, q: string) => invoke<Rec[]>("parties_search", { kind, q }),
+  party: (id: number) => invoke<Rec>("party_get", { id }),
+  partySave: (kind: string, id: Id, party: Rec) => invoke<number>("party_save", { kind, id: idOrNull(id), party }),
+  partyBalances: (kind: string) => invoke<Rec[]>("party_balances", { kind }),
+  statement: (id: number, from: string, to: string) => invoke<Rec>("party_statement", { id, ...periodArgs(from, to) }),
+  items: () => invoke<Rec[]>("items"),
+  searchItems: (q: string) => invoke<Rec[]>("items_search", { q }),
+  itemSave: (id: Id, item: Rec) => invoke<number>("item_save", { id: idOrNull(id), item }),
+  docs: (kind: string, search: string, offset: number, limit: number) =>
+    invoke<Rec>("docs_list", { kind, search, offset, limit }),
+  doc: (id: number) => invoke<Rec>("doc_get", { id }),
+  postTrade: (doc: Rec) => invoke<PostedDoc>("trade_post", { doc }),
+  postVoucher: (voucher: Rec) => invoke<PostedDoc>("voucher_post", { voucher }),
+  postAdjustment: (date: string, note: string, lines: Rec[]) => invoke<PostedDoc>("adjustment_post", { date, note, lines }),
+  postJournal: (date: string, memo: string, lines: Rec[]) => invoke<PostedDoc>("journal_post", { date, memo, lines }),
+  voidDoc: (id: number, date: string, reason: string) => invoke<PostedDoc>("doc_void", { id, date, reason }),
+  openInvoices: (partyId: number) => invoke<Rec[]>("open_invoices", { partyId }),
+  employees: () => invoke<Rec[]>("employees_list"),
+  employeeSave: (id: Id, employee: Rec) => invoke<number>("employee_save", { id: idOrNull(id), employee }),
+  employeeStatement: (id: number) => invoke<Rec>("employee_statement", { id }),
+  payrollDraft: (month: string) => invoke<Rec>("payroll_draft", { month }),
+  payrollCompute: (month: string, lines: Rec[]) => invoke<Rec>("payroll_compute", { month, lines }),
+  payrollPost: (month: string, lines: Rec[]) => invoke<PostedDoc>("payroll_post", { month, lines }),
+  payslips: (filter: { month?: string | null; employeeId?: number | null; docId?: number | null }) =>
+    invoke<Rec[]>("payslips", {
+      month: filter.month ?? null,
+      employeeId: filter.employeeId ?? null,
+      docId: filter.docId ?? null,
+    }),
+  employeeTx: (t: Rec) => invoke<PostedDoc>("employee_tx", { t }),
+  payrollSettings: () => invoke<Rec>("payroll_settings"),
+  setPayrollSettings: (settings: Rec) => invoke("set_payroll_settings", { settings }),
+  assets: (asOf: string) => invoke<Rec[]>("assets_register", { asOf }),
+  assetSchedule: (year: number) => invoke<Rec[]>("assets_schedule", { year }),
+  assetSave: (id: Id, asset: Rec) => invoke<number>("asset_save", { id: idOrNull(id), asset }),
+  postDepreciation: (through: string) => invoke<PostedDoc[]>("depreciation_post", { through }),
+  disposeAsset: (disposal: Rec) => invoke<PostedDoc>("asset_dispose", { disposal }),
+  setDepSameMonth: (same: boolean) => invoke("set_dep_same_month", { same }),
+  dashboard: (from: string, to: string) => invoke<Rec>("dashboard", { from: from ? from : null, to }),
+  openPayments: (partyId: number) => invoke<Rec[]>("open_payments", { partyId }),
+  returnableLines: (id: number) => invoke<Rec[]>("returnable_lines", { id }),
+  allocate: (paymentId: number, invoiceId: number, amount: number) => invoke("allocate", { paymentId, invoiceId, amount }),
+  trialBalance: (from: string, to: string) => invoke<Rec>("trial_balance", periodArgs(from, to)),
+  vatSummary: (from: string, to: string) => invoke<Rec>("vat_summary", periodArgs(from, to)),
+  checks: () => invoke<Rec[]>("integrity_checks"),
+};
+
+export const postOpening = (opening: Rec) => invoke<PostedDoc>("opening_post", { opening });
+
+export const backupsApi = {
+  list: () => invoke<Rec[]>("backups_list"),
+  now: () => invoke<string>("backup_now"),
+  restore: (name: string) => invoke("backup_restore", { name }),
+  folder: () => invoke<string>("backups_folder"),
+};
+
+export const usersApi = {
+  session: () => invoke<Session>("session"),
+  login: (name: string, password: string) => invoke<SessionUser>("login", { name, password }),
+  logout: () => invoke("logout"),
+  list: () => invoke<SessionUser[]>("users_list"),
+  create: (name: string, password: string, role: Role) => invoke<number>("user_create", { name, password, role }),
+  update: (id: number, role: Role, active: boolean) => invoke("user_update", { id, role, active }),
+  password: (id: number, password: string) => invoke("user_password", { id, password }),
+};
+
+// Only the extension travels, never the file's own name: "Data.XLSX" → "file.xlsx".
+export function uploadName(fileName: string): string {
+  const lower = fileName.toLowerCase();
+  const dot = lower.lastIndexOf(".");
+  const ext = dot >= 0 ? lower.slice(dot + 1) : lower;
+  return "file." + ext.replace(/[^a-z0-9]/g, "");
+}
+
+export function isAccessFile(fileName: string): boolean {
+  return /\.(accdb|mdb)$/i.test(fileName);
+}
+
+async function upload(cmd: string, file: Blob & { name: string }): Promise<Rec> {
+  const bytes = new Uint8Array(await file.arrayBuffer());
+  return invoke<Rec>(cmd, bytes, { headers: { "x-file-name": uploadName(file.name) } });
+}
+
+export const importApi = {
+  open: (file: Blob & { name: string }) => upload("import_open", file),
+  listPreview: (kind: string, sheet: string) => invoke<Rec>("import_list_preview", { kind, sheet }),
+  listApply: (kind: string, sheet: string) => invoke<number>("import_list_apply", { kind, sheet }),
+  erpPreview: () => invoke<Rec>("import_erp_preview"),
+  erpApply: () => invoke<Rec>("import_erp_apply"),
+  close: () => invoke("import_close"),
+};
+
+export const accessImportApi = {
+  open: (file: Blob & { name: string }) => upload("import_access_open", file),
+  preview: () => invoke<Rec>("import_access_preview"),
+  apply: () => invoke("import_access_apply"),
+  close: () => invoke("import_access_close"),
+};
+
+export const reportsApi = {
+  cashFlow: (from: string, to: string) => invoke<Rec>("cash_flow", { from, to }),
+  equity: (from: string, to: string) => invoke<Rec>("equity_changes", { from, to }),
+  notes: (asOf: string) => invoke<Rec>("fin_notes", { asOf }),
+  vatReturn: (year: number) => invoke<Rec>("vat_return", { year }),
+  monthly: (year: number) => invoke<Rec>("monthly_summary", { year }),
+  income: (from: string, to: string) => invoke<Rec>("income_statement", periodArgs(from, to)),
+  balance: (asOf: string) => invoke<Rec>("balance_sheet", { asOf }),
+  ledger: (id: number, from: string, to: string) => invoke<Rec>("account_ledger", { id, ...periodArgs(from, to) }),
+  stock: (from: string, to: string) => invoke<Rec>("stock_report", periodArgs(from, to)),
+};
+
+// The full path of the written workbook.
+export const exportReport = (spec: ReportSpec) => invoke<string>("export_xlsx", { spec: exportSpec(spec) });

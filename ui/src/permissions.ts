@@ -1,0 +1,43 @@
+// Who may see what. The back end checks every command again; this only
+// hides what a user may not do.
+
+export type Role = "admin" | "accountant" | "cashier" | "viewer";
+
+export interface SessionUser {
+  id: number;
+  name: string;
+  role: Role | string;
+  active: boolean;
+}
+
+export interface Session {
+  users_exist: boolean;
+  user: SessionUser | null;
+}
+
+export type Permission =
+  | "sales"
+  | "purchases"
+  | "receipts"
+  | "treasury"
+  | "inventory"
+  | "journals"
+  | "reports"
+  | "admin";
+
+export function hasPermission(session: Session | null | undefined, perm: Permission): boolean {
+  if (!session) return false;
+  if (!session.users_exist) return true;
+  switch (session.user?.role) {
+    case "admin":
+      return true;
+    case "accountant":
+      return perm !== "admin";
+    case "cashier":
+      return perm === "sales" || perm === "receipts";
+    case "viewer":
+      return perm === "reports";
+    default:
+      return false;
+  }
+}

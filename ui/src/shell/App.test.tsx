@@ -1,0 +1,238 @@
+// @vitest-environment jsdom
+import { act } from "react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { installHostEvents } from "../client/host";
+import { ADMIN, CASHIER, fakeBackend } from "../testing/fakeBackend";
+import { byText, click, mount, settle, typeInto, type Mounted } from "../testing/render";
+import { App } from "./App";
+
+let m: Mounted | null = null;
+
+beforeEach(() => {
+  localStorage.clear();
+  installHostEvents();
+});
+
+afterEach(() => {
+  m?.unmount();
+  m = null;
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+
+async function start(): Promise<Mounted> {
+  m = mount(<App />);
+  await settle();
+  return m;
+}
+
+const q = (sel: string) => m!.container.querySelector(sel);
+const all = (sel: string) => [...m!.container.querySelectorAll(sel)].map((e) => e.textContent);
+const title = () => q(".screen-title")?.textContent;
+
+function key(init: KeyboardEventInit): KeyboardEvent {
+  const e = new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init });
+  act(() => {
+    (document.activeElement ?? document.body).dispatchEvent(e);
+  });
+  return e;
+}
+
+async function signIn(user: typeof ADMIN, password = user.password) {
+  typeInto(q('input[name="name"]') as HTMLInputElement, user.name);
+  typeInto(q('input[name="password"]') as HTMLInputElement, password);
+  click(byText(m!.container, "button", "دخول"));
+  await settle();
+}
+
+describe("the shell", () => {
+  it("opens everything, without a login, while no user exists", async () => {
+    fakeBackend();
+    await start();
+    expect(q(".login-card")).toBeNull();
+    expect(all(".group-name")).toEqual(["الرئيسية", "المبيعات", "المشتريات", "الخزينة", "المخزون", "الموظفين", "التقارير", "الحسابات"]);
+    expect(q(".user-box")).toBeNull();
+    expect(title()).toBe("لوحة المؤشرات");
+    expect(q(".version")!.textContent).toBe("Varlo 0.1.1");
+    expect(q(".brand-company")!.textContent).toBe("شركة النور");
+  });
+
+  it("asks for a login, shows a refusal as the back end words it, and signs a cashier into the cashier's menu", async () => {
+    const b = fakeBackend([ADMIN, CASHIER]);
+    await start();
+    expect(q(".login-card")).not.toBeNull();
+    expect(q(".sidebar")).toBeNull();
+    expect(b.calls).not.toContain("ipc:info");
+
+    const button = byText(m!.container, "button", "دخول") as HTMLButtonElement;
+    expect(button.disabled).toBe(true);
+    await signIn(CASHIER, "wrong");
+    expect(q(".login-card .error")!.textContent).toBe("الاسم أو كلمة السر غلط");
+    expect((q('input[name="name"]') as HTMLInputElement).value).toBe("mona");
+
+    await signIn(CASHIER);
+    expect(all(".group-name")).toEqual(["المبيعات", "الخزينة", "المخزون"]);
+    expect(title()).toBe("فواتير البيع");
+    expect(q(".user-name")!.textContent).toBe("mona");
+    expect(q(".user-role")!.textContent).toBe("كاشير (بيع وقبض)");
+    expect(q(".badge")!.textContent).toBe("M");
+  });
+
+  it("opens with function keys only what the user may see", async () => {
+    const b = fakeBackend([ADMIN, CASHIER]);
+    b.signedIn = CASHIER;
+    await start();
+    const f1 = key({ key: "F1", code: "F1" });
+    expect(f1.defaultPrevented).toBe(false);
+    expect(title()).toBe("فواتير البيع");
+    const f4 = key({ key: "F4", code: "F4", shiftKey: true });
+    expect(f4.defaultPrevented).toBe(true);
+    expect(title()).toBe("سندات القبض");
+    expect(key({ key: "F5", code: "F5" }).defaultPrevented).toBe(false);
+    expect(title()).toBe("سندات القبض");
+  });
+
+  it("folds the sidebar with Ctrl+B, also from inside a field, and keeps the choice", async () => {
+    fakeBackend();
+    await start();
+    const input = document.createElement("input");
+    document.body.appendChild(input);
+    input.focus();
+    const e = key({ key: "b", code: "KeyB", ctrlKey: true });
+    expect(e.defaultPrevented).toBe(true);
+    expect(q(".sidebar")!.classList.contains("collapsed")).toBe(true);
+    expect(localStorage.getItem("menu.collapsed")).toBe("1");
+    expect(q(".version")).toBeNull();
+    expect(q(".sidebar-btn")!.getAttribute("title")).toBe("فتح القائمة (Ctrl+B)");
+    input.remove();
+
+    // Arabic keyboard layout: the physical B key still counts.
+    key({ key: "لا", code: "KeyB", ctrlKey: true });
+    expect(localStorage.getItem("menu.collapsed")).toBe("0");
+    expect(q(".sidebar-btn")!.getAttribute("title")).toBe("قفل القائمة (Ctrl+B)");
+  });
+
+  it("keeps the open groups in storage, and the current screen's group open whatever it says", async () => {
+    fakeBackend();
+    localStorage.setItem("menu.open", JSON.stringify(["التقارير"]));
+    await start();
+    const open = () => [...m!.container.querySelectorAll(".menu-group.open")].map((g) => g.getAttribute("data-group"));
+    expect(open()).toEqual(["الرئيسية", "التقارير"]);
+
+    click(byText(m!.container, ".group-title", "الخزينة"));
+    expect(JSON.parse(localStorage.getItem("menu.open")!)).toEqual(["التقارير", "الخزينة"]);
+    click(byText(m!.container, ".group-title", "التقارير"));
+    expect(JSON.parse(localStorage.getItem("menu.open")!)).toEqual(["الخزينة"]);
+    // The group of the current screen neither closes nor enters the list.
+    click(byText(m!.container, ".group-title", "الرئيسية"));
+    expect(JSON.parse(localStorage.getItem("menu.open")!)).toEqual(["الخزينة"]);
+    expect(open()).toEqual(["الرئيسية", "الخزينة"]);
+
+    click(byText(m!.container, ".menu-item", "سندات الدفع"));
+    expect(title()).toBe("سندات الدفع");
+    expect(q(".menu-item.active")!.textContent).toContain("سندات الدفع");
+    expect(q(".menu-item.active .kbd")!.textContent).toBe("F5");
+    expect(all(".crumbs .crumb-part")).toEqual(["الخزينة", "سندات الدفع"]);
+  });
+
+  it("opens a folded sidebar from a group icon and opens that group", async () => {
+    fakeBackend();
+    localStorage.setItem("menu.collapsed", "1");
+    await start();
+    click(q('.menu-group[data-group="المخزون"] .group-title')!);
+    expect(q(".sidebar")!.classList.contains("collapsed")).toBe(false);
+    expect(JSON.parse(localStorage.getItem("menu.open")!)).toEqual(["المبيعات", "المخزون"]);
+  });
+
+  it("returns to the login screen on logout", async () => {
+    const b = fakeBackend([ADMIN]);
+    b.signedIn = ADMIN;
+    await start();
+    expect(q(".badge")!.textContent).toBe("SA");
+    click(q(".logout-btn")!);
+    await settle();
+    expect(q(".login-card")).not.toBeNull();
+    expect(b.signedIn).toBeNull();
+  });
+
+  it("replaces the page by the error when the session cannot be read", async () => {
+    const b = fakeBackend();
+    b.fail.session = "خطأ في قاعدة البيانات: disk I/O error";
+    await start();
+    expect(q(".screen.error")!.textContent).toBe("خطأ في قاعدة البيانات: disk I/O error");
+    expect(q(".sidebar")).toBeNull();
+  });
+});
+
+describe("the update strip", () => {
+  it("is offered after the delay, shows progress, installs and restarts", async () => {
+    vi.useFakeTimers();
+    const b = fakeBackend();
+    let finish: () => void = () => {};
+    b.host["updater.check"] = () => ({ version: "0.2.0", notes: "" });
+    b.host["updater.download_and_install"] = () =>
+      new Promise<null>((resolve) => {
+        finish = () => resolve(null);
+      });
+    b.host["process.restart"] = () => null;
+    await start();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(3999);
+    });
+    expect(b.calls).not.toContain("host:updater.check");
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(1);
+    });
+    await settle();
+    expect(q(".update-text")!.textContent).toBe("فيه نسخة جديدة من Varlo (0.2.0). بياناتك مش هتتأثر.");
+
+    click(byText(m!.container, ".update-strip button", "حدّث دلوقتي"));
+    await settle();
+    act(() => {
+      window.__varloHostEvent!("started", { content_length: 200 });
+      window.__varloHostEvent!("progress", { chunk_length: 50 });
+    });
+    expect(q(".update-text")!.textContent).toBe("بينزّل التحديث… 25% البرنامج هيقفل ويفتح لوحده.");
+    expect(q(".update-strip button")).toBeNull();
+    act(() => window.__varloHostEvent!("finished", null));
+    expect(b.calls).not.toContain("host:process.restart");
+    finish();
+    await settle();
+    expect(b.calls).toContain("host:process.restart");
+  });
+
+  it("shows the failed text and tries again", async () => {
+    vi.useFakeTimers();
+    const b = fakeBackend();
+    b.host["updater.check"] = () => ({ version: "0.2.0" });
+    b.fail["updater.download_and_install"] = "signature mismatch";
+    await start();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(4000);
+    });
+    await settle();
+    click(byText(m!.container, ".update-strip button", "حدّث دلوقتي"));
+    await settle();
+    expect(q(".update-text")!.textContent).toBe("التحديث ماكملش. اتأكد من النت وجرّب تاني.");
+    delete b.fail["updater.download_and_install"];
+    b.host["updater.download_and_install"] = () => null;
+    b.host["process.restart"] = () => null;
+    click(byText(m!.container, ".update-strip button", "جرّب تاني"));
+    await settle();
+    expect(b.calls.filter((c) => c === "host:updater.download_and_install")).toHaveLength(2);
+    expect(b.calls).toContain("host:process.restart");
+  });
+
+  it("stays silent when the check fails or finds nothing", async () => {
+    vi.useFakeTimers();
+    const b = fakeBackend();
+    b.host["updater.check"] = () => null;
+    await start();
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(4000);
+    });
+    await settle();
+    expect(b.calls).toContain("host:updater.check");
+    expect(q(".update-strip")).toBeNull();
+  });
+});

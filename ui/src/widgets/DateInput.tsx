@@ -1,0 +1,51 @@
+import { useEffect, useRef, useState, type InputHTMLAttributes } from "react";
+import { readDate, showDate } from "../format/dates";
+
+type Props = Omit<InputHTMLAttributes<HTMLInputElement>, "value" | "onChange"> & {
+  value: string;
+  onChange: (value: string) => void;
+};
+
+// What a keystroke reports: "" for a blank field, the date read, or else the
+// text as typed, which the screen or the back end then refuses.
+export function dateInputValue(text: string): string {
+  if (text.trim() === "") return "";
+  return readDate(text) ?? text;
+}
+
+export function DateInput({ value, onChange, className, onBlur, ...rest }: Props) {
+  const [text, setText] = useState(() => showDate(value));
+  const reported = useRef(value);
+
+  useEffect(() => {
+    if (value !== reported.current) {
+      reported.current = value;
+      setText(showDate(value));
+    }
+  }, [value]);
+
+  const bad = text.trim() !== "" && readDate(text) === null;
+  const cls = ["num", "date", bad ? "bad" : "", className ?? ""].filter(Boolean).join(" ");
+  return (
+    <input
+      {...rest}
+      type="text"
+      dir="ltr"
+      className={cls}
+      placeholder="يوم/شهر/سنة"
+      title="مثلاً 21/12/2026 أو 21/12"
+      value={text}
+      onChange={(e) => {
+        setText(e.target.value);
+        const v = dateInputValue(e.target.value);
+        reported.current = v;
+        onChange(v);
+      }}
+      onBlur={(e) => {
+        const iso = readDate(text);
+        if (iso) setText(showDate(iso));
+        onBlur?.(e);
+      }}
+    />
+  );
+}

@@ -1,0 +1,327 @@
+// @vitest-environment jsdom
+import { act, useState } from "react";
+import { afterEach, describe, expect, it, vi } from "vitest";
+import { click, mount, settle, typeInto, type Mounted } from "../testing/render";
+import { accountList, activeAccounts } from "./accounts";
+import { AccountSelect } from "./AccountSelect";
+import { AmountInput } from "./AmountInput";
+import { DateInput } from "./DateInput";
+import { Picker, PICKER_DELAY_MS } from "./Picker";
+import { saveShortcut, useSaveAction, type SaveAction } from "./saveAction";
+
+let m: Mounted | null = null;
+afterEach(() => {
+  m?.unmount();
+  m = null;
+  vi.useRealTimers();
+  vi.unstubAllGlobals();
+});
+
+function blur(el: HTMLElement) {
+  act(() => el.blur());
+}
+
+describe("the date field", () => {
+  function Host({ start, seen }: { start: string; seen: string[] }) {
+    const [v, setV] = useState(start);
+    return (
+      <>
+        <DateInput
+          value={v}
+          onChange={(x) => {
+            seen.push(x);
+            setV(x);
+          }}
+        />
+        <button type="button" onClick={() => setV("2026-03-04")}>
+          set
+        </button>
+      </>
+    );
+  }
+
+  it("reports what it reads, keeps what it cannot, and rewrites a read date on leaving", () => {
+    vi.useFakeTimers();
+    vi.setSystemTime(new Date(2026, 5, 1));
+    const seen: string[] = [];
+    m = mount(<Host start="2026-12-21" seen={seen} />);
+    const input = m.container.querySelector("input")!;
+    expect(input.value).toBe("21/12/2026");
+    expect(input.placeholder).toBe("يوم/شهر/سنة");
+    expect(input.title).toBe("مثلاً 21/12/2026 أو 21/12");
+    expect(input.className).toBe("num date");
+
+    act(() => input.focus());
+    typeInto(input, "31/4");
+    expect(input.classList.contains("bad")).toBe(true);
+    typeInto(input, "1/2");
+    expect(input.value).toBe("1/2");
+    expect(input.classList.contains("bad")).toBe(false);
+    typeInto(input, " ");
+    expect(input.classList.contains("bad")).toBe(false);
+    expect(seen).toEqual(["31/4", "2026-02-01", ""]);
+
+    typeInto(input, "1/2");
+    blur(input);
+    expect(input.value).toBe("01/02/2026");
+
+    click(m.container.querySelector("button")!);
+    expect(input.value).toBe("04/03/2026");
+  });
+});
+
+describe("the amount input", () => {
+  it.each([
+    ["12.5", false, false],
+    ["", false, false],
+    ["12.345", false, true],
+    ["-5", false, true],
+    ["-5", true, false],
+  ])("%j (negatives %j) is bad: %j", (text, neg, bad) => {
+    m = mount(<AmountInput value={text} onChange={() => {}} allowNegative={neg} />);
+    expect(m.container.querySelector("input")!.classList.contains("bad")).toBe(bad);
+  });
+});
+
+describe("the account select", () => {
+  it("offers an empty choice first and answers ids as numbers", () => {
+    const picked: (number | null)[] = [];
+    const accounts = [
+      { id: 3, code: "1101", name: "الخزينة", type: "asset", category: "", is_cash: true, active: true },
+      { id: 9, code: "1102", name: "البنك", type: "asset", category: "", is_cash: true, active: true },
+    ];
+    m = mount(<AccountSelect accounts={accounts} value={null} onChange={(id) => picked.push(id)} />);
+    const select = m.container.querySelector("select")!;
+    expect([...select.options].map((o) => o.textContent)).toEqual(["— اختار —", "1101 — الخزينة", "1102 — البنك"]);
+    act(() => {
+      select.value = "9";
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    act(() => {
+      select.value = "";
+      select.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    expect(picked).toEqual([9, null]);
+  });
+});
+
+describe("the account list", () => {
+  it("asks once, again on refresh, and again after a failure", async () => {
+    let calls = 0;
+    let failNext = false;
+    vi.stubGlobal("fetch", async () => {
+      calls++;
+      if (failNext) return new Response(JSON.stringify("لازم تسجّل الدخول الأول"), { status: 400 });
+      return new Response(
+        JSON.stringify([
+          { id: 1, code: "1101", name: "a", type: "asset", category: "", is_cash: true, active: true },
+          { id: 2, code: "1102", name: "b", type: "asset", category: "", is_cash: false, active: true },
+          { id: 3, code: "1103", name: "c", type: "asset", category: "", is_cash: true, active: false },
+        ]),
+      );
+    });
+    await accountList(true);
+    await accountList();
+    expect(calls).toBe(1);
+    expect((await activeAccounts((a) => a.is_cash)).map((a) => a.id)).toEqual([1]);
+    expect(calls).toBe(1);
+    failNext = true;
+    await expect(accountList(true)).rejects.toBe("لازم تسجّل الدخول الأول");
+    failNext = false;
+    await accountList();
+    expect(calls).toBe(3);
+  });
+});
+
+describe("the save action", () => {
+  let action: SaveAction;
+  function Host() {
+    action = useSaveAction();
+    return <div className="err">{action.error}</div>;
+  }
+
+  it("refuses a second run while busy and shows a failure as bare text", async () => {
+    m = mount(<Host />);
+    let release: () => void = () => {};
+    const work = vi.fn(() => new Promise<void>((r) => (release = r)));
+    let first: Promise<void>;
+    act(() => {
+      first = action.run(work);
+    });
+    expect(action.busy).toBe(true);
+    await act(() => action.run(work));
+    expect(work).toHaveBeenCalledTimes(1);
+    release();
+    await act(() => first);
+    expect(action.busy).toBe(false);
+
+    await act(() =>
+      action.run(() => {
+        throw new Error("فيه رقم مكتوب غلط");
+      }),
+    );
+    expect(m.container.querySelector(".err")!.textContent).toBe("فيه رقم مكتوب غلط");
+    await act(() => action.run(() => Promise.reject("الفترة مقفولة")));
+    expect(action.error).toBe("الفترة مقفولة");
+    await act(() => action.run(() => undefined));
+    expect(action.error).toBe("");
+  });
+
+  it.each([
+    [{ ctrlKey: true, key: "s", code: "KeyS" }, true],
+    [{ ctrlKey: true, key: "S", code: "KeyS" }, true],
+    [{ metaKey: true, key: "s", code: "KeyS" }, true],
+    [{ ctrlKey: true, key: "س", code: "KeyS" }, true],
+    [{ ctrlKey: true, key: "s", code: "" }, true],
+    [{ ctrlKey: true, shiftKey: true, key: "S", code: "KeyS" }, false],
+    [{ ctrlKey: true, altKey: true, key: "s", code: "KeyS" }, false],
+    [{ key: "s", code: "KeyS" }, false],
+    [{ ctrlKey: true, key: "d", code: "KeyD" }, false],
+  ])("the save shortcut on %j runs: %j", (init, runs) => {
+    const save = vi.fn();
+    const e = new KeyboardEvent("keydown", { cancelable: true, ...init });
+    expect(saveShortcut(save)(e)).toBe(runs);
+    expect(save).toHaveBeenCalledTimes(runs ? 1 : 0);
+    expect(e.defaultPrevented).toBe(runs);
+  });
+});
+
+describe("the picker", () => {
+  type M = { id: number; name: string };
+  const names = (c: HTMLElement) => [...c.querySelectorAll(".picker-list [role=option]")].map((e) => e.textContent);
+
+  function setup(search: (q: string) => Promise<M[]>, picked: M[]) {
+    function Host() {
+      const [v, setV] = useState("أحمد");
+      return (
+        <Picker<M>
+          value={v}
+          search={search}
+          nameOf={(x) => x.name}
+          keyOf={(x) => x.id}
+          renderMatch={(x) => x.name}
+          onPick={(x) => {
+            picked.push(x);
+            setV(x.name);
+          }}
+        />
+      );
+    }
+    m = mount(<Host />);
+    return m.container.querySelector("input")!;
+  }
+
+  async function wait(ms = PICKER_DELAY_MS) {
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(ms);
+    });
+  }
+
+  it("searches after the pause with the typed text, or none while the text is the value", async () => {
+    vi.useFakeTimers();
+    const queries: string[] = [];
+    const input = setup(async (q) => {
+      queries.push(q);
+      return [{ id: 1, name: q + "1" }];
+    }, []);
+    act(() => input.focus());
+    await wait();
+    expect(queries).toEqual([""]);
+    typeInto(input, "م");
+    typeInto(input, "مح");
+    await wait(PICKER_DELAY_MS - 1);
+    expect(queries).toEqual([""]);
+    await wait(1);
+    expect(queries).toEqual(["", "مح"]);
+    expect(names(m!.container)).toEqual(["مح1"]);
+  });
+
+  it("keeps only the answer of the latest search and ignores a failed one", async () => {
+    vi.useFakeTimers();
+    const pending: ((v: M[]) => void)[] = [];
+    let fail = false;
+    const input = setup(
+      (q) =>
+        fail
+          ? Promise.reject("boom")
+          : new Promise<M[]>((r) => pending.push(() => r([{ id: q.length, name: "ans " + q }]))),
+      [],
+    );
+    act(() => input.focus());
+    typeInto(input, "a");
+    await wait();
+    typeInto(input, "ab");
+    await wait();
+    await act(async () => pending[1]([]));
+    await act(async () => pending[0]([]));
+    expect(names(m!.container)).toEqual(["ans ab"]);
+    fail = true;
+    typeInto(input, "abc");
+    await wait();
+    await settle();
+    expect(names(m!.container)).toEqual(["ans ab"]);
+  });
+
+  it("moves with the arrows, picks with Enter, and drops an unpicked text on leaving", async () => {
+    vi.useFakeTimers();
+    const picked: M[] = [];
+    const input = setup(async () => [
+      { id: 1, name: "one" },
+      { id: 2, name: "two" },
+      { id: 3, name: "three" },
+    ], picked);
+    act(() => input.focus());
+    await wait();
+    const press = (key: string) => {
+      const e = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+      act(() => {
+        input.dispatchEvent(e);
+      });
+      return e;
+    };
+    expect(press("ArrowDown").defaultPrevented).toBe(true);
+    press("ArrowDown");
+    press("ArrowDown");
+    press("ArrowUp");
+    expect(m!.container.querySelector(".hi")!.textContent).toBe("two");
+    expect(press("Enter").defaultPrevented).toBe(true);
+    expect(picked.map((p) => p.name)).toEqual(["two"]);
+    expect(input.value).toBe("two");
+    expect(m!.container.querySelector(".picker-list")).toBeNull();
+    expect(press("Enter").defaultPrevented).toBe(false);
+
+    typeInto(input, "tw");
+    blur(input);
+    expect(input.value).toBe("two");
+
+    act(() => input.focus());
+    typeInto(input, "x");
+    await wait();
+    expect(press("Escape").defaultPrevented).toBe(false);
+    expect(input.value).toBe("two");
+    expect(m!.container.querySelector(".picker-list")).toBeNull();
+  });
+
+  it("picks with the mouse without leaving the input", async () => {
+    vi.useFakeTimers();
+    const picked: M[] = [];
+    const input = setup(async () => [
+      { id: 1, name: "one" },
+      { id: 2, name: "two" },
+    ], picked);
+    act(() => input.focus());
+    await wait();
+    const second = m!.container.querySelectorAll("[role=option]")[1];
+    act(() => {
+      second.dispatchEvent(new MouseEvent("mouseover", { bubbles: true }));
+    });
+    expect(second.classList.contains("hi")).toBe(true);
+    const down = new MouseEvent("mousedown", { bubbles: true, cancelable: true });
+    act(() => {
+      second.dispatchEvent(down);
+    });
+    expect(down.defaultPrevented).toBe(true);
+    expect(picked.map((p) => p.name)).toEqual(["two"]);
+    expect(document.activeElement).toBe(input);
+  });
+});
