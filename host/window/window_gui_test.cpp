@@ -61,7 +61,9 @@ class WindowRoute : public ::testing::Test {
     setenv("XDG_DATA_HOME", tmp.file("data").c_str(), 1);
     setenv("XDG_CACHE_HOME", tmp.file("cache").c_str(), 1);
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+    // The interface's own start-up calls are answered but not recorded.
     IpcDispatch d = [this](const IpcRequest& r) {
+      if (r.cmd != "import_open" && r.cmd != "party_get") return IpcReply{IpcReply::Kind::NotHandled, ""};
       calls.push_back(r);
       return next;
     };
