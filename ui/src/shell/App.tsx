@@ -146,7 +146,12 @@ export function App() {
     await reload();
   }, [reload]);
 
-  if (fatal !== null) return <div className="screen error">{fatal}</div>;
+  if (fatal !== null)
+    return (
+      <div className="screen error">
+        <h1>{fatal}</h1>
+      </div>
+    );
   if (showLogin)
     return (
       <Login

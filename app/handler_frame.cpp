@@ -1,0 +1,34 @@
+#include "app/handler_frame.h"
+
+#include <exception>
+#include <mutex>
+
+namespace {
+
+// A transaction left open by a handler that did not finish its own.
+void rollback_open(Db& db) {
+  if (db.conn.is_open() && db.conn.in_transaction()) (void)db.conn.exec("ROLLBACK");
+}
+
+std::string unexpected_text(const char* what) {
+  return std::string("خطأ غير متوقع: ") + (what && *what ? what : "unknown");
+}
+
+}  // namespace
+
+Reply db_frame(App& app, bool checked, std::span<const Permission> codes, const std::function<Reply(Db&)>& work) {
+  std::lock_guard<std::mutex> hold(app.state.lock);
+  Db& db = app.state.db;
+  try {
+    if (checked) {
+      if (auto ok = permission_check(db, codes); !ok) return reply_error(ok.error());
+    }
+    return work(db);
+  } catch (const std::exception& e) {
+    rollback_open(db);
+    return reply_error(unexpected_text(e.what()));
+  } catch (...) {
+    rollback_open(db);
+    return reply_error(unexpected_text(nullptr));
+  }
+}
