@@ -1,0 +1,93 @@
+#pragma once
+// The generator of a realistic book, step by step from a seed: the capital,
+// a loan, the first assets and stock, then day after day about 240 sales
+// (1 to 8 lines, some with line or document discounts, a tenth on credit),
+// 20 purchases, receipts and supplier payments allocated to the invoices that
+// fall due, expenses, returns against earlier invoices, a daily transfer to
+// the bank, and at the turn of each month the rent, an accrual and its
+// payment, a stock count, employee advances and their repayment, the
+// partners' withdrawal, the loan instalment and the depreciation.
+//
+// The generator keeps its own copy of what the book holds (stock, open
+// invoices, recent cash invoices), so every step it makes is one the ledger
+// accepts; a refusal is a fault of the generator or of the ledger and stops
+// the run.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bench/book_masters.h"
+#include "bench/book_ops.h"
+#include "bench/rng.h"
+#include "ledger/error.h"
+#include "ledger/sqlite.h"
+
+inline constexpr const char* kBookStart = "2016-01-01";
+
+struct OpenInvoiceCopy {
+  std::int64_t party = 0;
+  Money outstanding = 0;
+};
+
+struct CashInvoiceCopy {
+  std::int64_t id = 0;
+  std::optional<std::int64_t> party;
+  std::int64_t cash_account = 0;
+  std::vector<TradeLine> lines;  // the stock lines
+};
+
+enum class Slot {
+  Sale,
+  Purchase,
+  CustomerReceipt,
+  SupplierPayment,
+  Expense,
+  SaleReturn,
+  PurchaseReturn,
+  OtherRevenue,
+  Transfer,
+  Rent,
+  AccrualPayment,
+  Advances,
+  AdvanceRepayments,
+  StockCount,
+  Accrual,
+  PartnerWithdrawal,
+  LoanInstalment,
+  Depreciation,
+  AssetPurchase,
+};
+
+struct BookGen {
+  Rng rng{1};
+  BookMasters masters;
+  std::int64_t day = 0;
+  std::vector<Slot> slots;  // what is left of the day, next at the back
+  std::deque<BookOp> pending;  // steps that must come next
+
+  std::vector<std::int64_t> on_hand;  // per item, thousandths
+  std::unordered_map<std::int64_t, OpenInvoiceCopy> open_sales, open_purchases;
+  std::map<std::int64_t, std::vector<std::int64_t>> sales_due, purchases_due;  // day -> invoice ids
+  std::vector<std::vector<std::int64_t>> receipts_today, payments_today;     // invoice ids, one party each
+  std::deque<CashInvoiceCopy> cash_sales, cash_purchases;
+  Money cash_sales_today = 0;
+  Money accrual_due = 0;
+  Money loan_left = 0;
+  std::vector<Money> advances;  // per employee
+  int assets = 0;
+  std::vector<std::uint64_t> customer_weights;
+};
+
+// Creates the master data and queues the opening steps.
+Result<BookGen> book_gen_start(Conn& c, std::uint64_t seed);
+// The next step of the book.
+BookOp book_gen_next(BookGen& g);
+// Takes in what a posted step created (ids and totals, read back from the
+// book, for the invoices that later steps settle or return against).
+Status book_gen_posted(BookGen& g, Conn& c, const BookOp& op, const std::vector<PostedDoc>& docs);
+// The date of the day being generated.
+std::string book_gen_date(const BookGen& g);
