@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "bench/calendar.h"
+#include "bench/samples.h"
 #include "ledger/settings.h"
 #include "ledger/trade_amounts.h"
 #include "ledger/try.h"
@@ -489,8 +490,8 @@ void plan_next_day(BookGen& g) {
   due_groups(g.day, g.purchases_due, g.open_purchases, g.payments_today);
   std::vector<Slot> day;
   auto add = [&](Slot s, std::int64_t n) { day.insert(day.end(), static_cast<std::size_t>(n), s); };
-  add(Slot::Sale, g.rng.range(200, 280));
-  add(Slot::Purchase, g.rng.range(15, 25));
+  add(Slot::Sale, g.rng.range(g.pace.sales_min, g.pace.sales_max));
+  add(Slot::Purchase, g.rng.range(g.pace.purchases_min, g.pace.purchases_max));
   add(Slot::CustomerReceipt, static_cast<std::int64_t>(g.receipts_today.size()));
   add(Slot::SupplierPayment, static_cast<std::int64_t>(g.payments_today.size()));
   add(Slot::Expense, g.rng.range(2, 4));
@@ -518,22 +519,24 @@ void plan_next_day(BookGen& g) {
 
 std::string book_gen_date(const BookGen& g) { return today(g); }
 
-Result<BookGen> book_gen_start(Conn& c, std::uint64_t seed) {
+Result<BookGen> book_gen_start(Conn& c, std::uint64_t seed, BookPace pace) {
   BookGen g;
   g.rng = Rng(seed);
+  g.pace = pace;
   g.day = day_number(kBookStart);
   g.masters = TRY(book_masters_create(c, g.rng, kBookStart));
   g.on_hand.assign(g.masters.items.size(), 0);
   g.advances.assign(g.masters.employees.size(), 0);
   for (std::size_t r = 0; r < g.masters.customers.size(); ++r) g.customer_weights.push_back(1000000 / (r + 10));
 
-  // About 240 sales a day of 3.2 lines and 1.9 units a line.
+  // The day's sales, of 3.2 lines and 1.9 units a line on average.
+  const auto sales_per_day = static_cast<std::uint64_t>((pace.sales_min + pace.sales_max) / 2);
   std::uint64_t total_weight = 0;
   for (const auto& it : g.masters.items) total_weight += it.weight;
   for (auto& it : g.masters.items)
     if (!it.service)
       it.target_milli = std::max<std::int64_t>(
-          static_cast<std::int64_t>(kStockDays * 240 * 32 * 19 * 10 * it.weight / total_weight), 20000);
+          static_cast<std::int64_t>(kStockDays * sales_per_day * 32 * 19 * 10 * it.weight / total_weight), 20000);
 
   const std::int64_t capital = TRY(account_by_key(c, "acc.capital"));
   Voucher deposit = voucher(g, VoucherType::PartnerDeposit, kCapital);
@@ -604,6 +607,23 @@ Status book_gen_posted(BookGen& g, Conn& c, const BookOp& op, const std::vector<
       g.cash_purchases.push_back({id, d.party_id, *d.cash_account_id, stock_lines});
       if (g.cash_purchases.size() > kCashPurchasesKept) g.cash_purchases.pop_front();
     }
+  }
+  return {};
+}
+
+Status book_run(BookGen& g, Conn& c, std::int64_t docs, const std::function<Status(const BookStep&)>& each) {
+  std::int64_t written = 0;
+  while (written < docs) {
+    const BookOp op = book_gen_next(g);
+    const Nanos c0 = cpu_ns();
+    const Nanos t0 = now_ns();
+    auto posted = book_op_post(c, op);
+    const Nanos wall = now_ns() - t0;
+    const Nanos cpu = cpu_ns() - c0;
+    if (!posted) return invalid(book_gen_date(g) + " " + book_op_label(op) + ": " + error_text(posted.error()));
+    TRYV(book_gen_posted(g, c, op, *posted));
+    written += static_cast<std::int64_t>(posted->size());
+    TRYV(each(BookStep{op, *posted, wall, cpu}));
   }
   return {};
 }

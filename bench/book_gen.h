@@ -14,6 +14,7 @@
 // the run.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -62,8 +63,17 @@ enum class Slot {
   AssetPurchase,
 };
 
+// How busy the shop is: the sales and purchases of a day are drawn from
+// these ranges. The tests use a quiet shop, to reach the turn of the month
+// and the due dates within a few hundred documents.
+struct BookPace {
+  std::int64_t sales_min = 200, sales_max = 280;
+  std::int64_t purchases_min = 15, purchases_max = 25;
+};
+
 struct BookGen {
   Rng rng{1};
+  BookPace pace;
   BookMasters masters;
   std::int64_t day = 0;
   std::vector<Slot> slots;  // what is left of the day, next at the back
@@ -83,7 +93,7 @@ struct BookGen {
 };
 
 // Creates the master data and queues the opening steps.
-Result<BookGen> book_gen_start(Conn& c, std::uint64_t seed);
+Result<BookGen> book_gen_start(Conn& c, std::uint64_t seed, BookPace pace = {});
 // The next step of the book.
 BookOp book_gen_next(BookGen& g);
 // Takes in what a posted step created (ids and totals, read back from the
@@ -91,3 +101,17 @@ BookOp book_gen_next(BookGen& g);
 Status book_gen_posted(BookGen& g, Conn& c, const BookOp& op, const std::vector<PostedDoc>& docs);
 // The date of the day being generated.
 std::string book_gen_date(const BookGen& g);
+
+// What one posted step cost: its documents, the wall time and the thread's
+// processor time of the posting call alone.
+struct BookStep {
+  const BookOp& op;
+  const std::vector<PostedDoc>& docs;
+  std::int64_t wall_ns = 0;
+  std::int64_t cpu_ns = 0;
+};
+
+// Generates and posts steps until the book holds at least `docs` documents
+// more than when called, handing each step to `each`; stops at the first
+// refusal, which names the step and its date.
+Status book_run(BookGen& g, Conn& c, std::int64_t docs, const std::function<Status(const BookStep&)>& each);

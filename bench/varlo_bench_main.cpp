@@ -184,55 +184,42 @@ int main(int argc, char** argv) {
   std::vector<Checkpoint> points;
   const Nanos wall0 = now_ns();
   Nanos measuring = 0;
-  while (posting.docs < o.size) {
-    const BookOp op = book_gen_next(gen);
-    const Nanos c0 = cpu_ns();
-    const Nanos t0 = now_ns();
-    auto docs = book_op_post(c, op);
-    const Nanos spent = now_ns() - t0;
-    const Nanos spent_cpu = cpu_ns() - c0;
-    if (!docs) {
-      std::cerr << "posting refused on " << book_gen_date(gen) << " (" << book_op_label(op)
-                << "): " << error_text(docs.error()) << "\n";
-      return 1;
-    }
-    if (auto s = book_gen_posted(gen, c, op, *docs); !s) {
-      std::cerr << "reading back failed: " << error_text(s.error()) << "\n";
-      return 1;
-    }
-    if (!docs->empty()) {
-      const auto n = static_cast<Nanos>(docs->size());
-      auto& kind = posting.by_kind[book_op_label(op)];
+  auto step = [&](const BookStep& st) -> Status {
+    if (!st.docs.empty()) {
+      const auto n = static_cast<Nanos>(st.docs.size());
+      auto& kind = posting.by_kind[book_op_label(st.op)];
       for (Nanos i = 0; i < n; ++i) {
-        posting.post.add(spent / n);
-        posting.post_cpu.add(spent_cpu / n);
-        kind.add(spent / n);
+        posting.post.add(st.wall_ns / n);
+        posting.post_cpu.add(st.cpu_ns / n);
+        kind.add(st.wall_ns / n);
       }
     }
     if (floor) {
-      auto times = floor_copy_new(*floor, c, *docs);
-      if (!times) {
-        std::cerr << "the floor's copy failed: " << error_text(times.error()) << "\n";
-        return 1;
-      }
+      auto times = floor_copy_new(*floor, c, st.docs);
+      if (!times) return std::unexpected(times.error());
       for (const FloorTime& t : *times) {
         posting.floor.add(t.wall);
         posting.floor_cpu.add(t.cpu);
       }
     }
     const std::int64_t before = posting.docs;
-    posting.docs += static_cast<std::int64_t>(docs->size());
+    posting.docs += static_cast<std::int64_t>(st.docs.size());
     if (posting.docs / 50000 != before / 50000)
       std::cerr << "  " << posting.docs << " documents, " << book_gen_date(gen) << ", "
                 << static_cast<std::int64_t>(static_cast<double>(posting.post.count()) * 1e9 /
                                              static_cast<double>(std::max<Nanos>(posting.post.sum, 1)))
                 << " documents/s\n";
-    if (next_mark < marks.size() && posting.docs >= marks[next_mark]) {
-      const Nanos m0 = now_ns();
-      points.push_back(measure(app, o, marks[next_mark], book));
-      measuring += now_ns() - m0;
-      ++next_mark;
+    return {};
+  };
+  while (next_mark < marks.size()) {
+    if (auto s = book_run(gen, c, marks[next_mark] - posting.docs, step); !s) {
+      std::cerr << "the book stopped: " << error_text(s.error()) << "\n";
+      return 1;
     }
+    const Nanos m0 = now_ns();
+    points.push_back(measure(app, o, marks[next_mark], book));
+    measuring += now_ns() - m0;
+    ++next_mark;
   }
   posting.wall = now_ns() - wall0 - measuring;
 
