@@ -5,6 +5,8 @@
 
 #include "app/company_commands.h"
 #include "app/dispatch.h"
+#include "app/employee_commands.h"
+#include "app/payroll_commands.h"
 #include "app/pending_commands.h"
 #include "app/session_commands.h"
 #include "app/user_commands.h"
@@ -86,16 +88,16 @@ const std::vector<CommandDef>& table() {
       {"asset_dispose", any_of({P::journals}), cmd_pending},
       {"set_dep_same_month", any_of({P::admin}), cmd_pending},
       // payroll
-      {"employees_list", any_of({P::journals, P::treasury, P::reports}), cmd_pending},
-      {"employee_save", any_of({P::journals}), cmd_pending},
-      {"employee_statement", any_of({P::journals, P::treasury, P::reports}), cmd_pending},
-      {"employee_tx", any_of({P::treasury}), cmd_pending},
-      {"payroll_draft", any_of({P::journals}), cmd_pending},
-      {"payroll_compute", any_of({P::journals}), cmd_pending},
-      {"payroll_post", any_of({P::journals}), cmd_pending},
-      {"payslips", any_of({P::journals, P::reports}), cmd_pending},
-      {"payroll_settings", signed_in(), cmd_pending},
-      {"set_payroll_settings", any_of({P::admin}), cmd_pending},
+      {"employees_list", any_of({P::journals, P::treasury, P::reports}), cmd_employees_list},
+      {"employee_save", any_of({P::journals}), cmd_employee_save},
+      {"employee_statement", any_of({P::journals, P::treasury, P::reports}), cmd_employee_statement},
+      {"employee_tx", any_of({P::treasury}), cmd_employee_tx},
+      {"payroll_draft", any_of({P::journals}), cmd_payroll_draft},
+      {"payroll_compute", any_of({P::journals}), cmd_payroll_compute},
+      {"payroll_post", any_of({P::journals}), cmd_payroll_post},
+      {"payslips", any_of({P::journals, P::reports}), cmd_payslips},
+      {"payroll_settings", signed_in(), cmd_payroll_settings},
+      {"set_payroll_settings", any_of({P::admin}), cmd_set_payroll_settings},
       // export
       {"export_xlsx", signed_in(), cmd_pending},
       // imports; the two close commands ask for a signed-in user while users exist

@@ -119,6 +119,16 @@ Json args_for(const std::string& cmd) {
              {{"name", "Acme"}, {"activity", ""}, {"phone", ""}, {"address", ""}, {"tax_id", ""},
               {"commercial_reg", ""}, {"footer", ""}}}};
   if (cmd == "lock_period") return {{"until", "2000-01-01"}};
+  if (cmd == "employee_save") return {{"id", 999}, {"employee", {{"name", "x"}, {"basic", 0}}}};
+  if (cmd == "employee_statement") return {{"id", 999}};
+  if (cmd == "employee_tx")
+    return {{"t", {{"kind", "advance"}, {"employee_id", 999}, {"date", "2024-01-01"}, {"amount", 100}}}};
+  if (cmd == "payroll_draft") return {{"month", "2024-01"}};
+  if (cmd == "payroll_compute" || cmd == "payroll_post") return {{"month", "2024-01"}, {"lines", Json::array()}};
+  if (cmd == "set_payroll_settings")  // refused by its rules, after the check
+    return {{"settings",
+             {{"employee_ins_bp", -1}, {"employer_ins_bp", 0}, {"limits", Json::array()}, {"martyrs_bp", 0},
+              {"exemption", 0}, {"brackets", Json::array()}, {"phase_out", Json::array()}}}};
   return Json::object();
 }
 

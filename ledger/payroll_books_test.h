@@ -21,6 +21,36 @@ std::string text_of(const Result<T>& r) {
   return r ? "" : error_text(r.error());
 }
 
+// What a void does to the books: a "reversal" journal referring to the
+// document, with its lines' sides exchanged.
+inline void reverse_doc(Conn& c, std::int64_t doc_id, const std::string& date) {
+  NewDoc d;
+  d.kind = "journal";
+  d.date = date;
+  d.voucher_type = "reversal";
+  d.ref_doc_id = doc_id;
+  d.note = "إلغاء";
+  auto rev = doc_insert(c, d);
+  ASSERT_TRUE(rev) << text_of(rev);
+  auto st = c.prepare(
+      "SELECT l.account_id, l.party_id, l.employee_id, l.debit, l.credit FROM journal_lines l "
+      "JOIN journal_entries e ON e.id = l.entry_id WHERE e.doc_id = ?1 ORDER BY l.id");
+  ASSERT_TRUE(st);
+  st->bind_all(doc_id);
+  std::vector<JLine> lines;
+  while (*st->step()) {
+    JLine l;
+    l.account_id = *st->i64(0);
+    l.party_id = *st->opt_i64(1);
+    l.employee_id = *st->opt_i64(2);
+    l.debit = *st->i64(4);
+    l.credit = *st->i64(3);
+    lines.push_back(l);
+  }
+  auto j = journal_entry_post(c, rev->id, date, "إلغاء", lines);
+  ASSERT_TRUE(j) << error_text(j.error());
+}
+
 struct PayrollBooks : Books {
   std::int64_t salaries = 0, employer_ins = 0, payable = 0, deductions = 0, advances = 0, cash = 0;
 
@@ -53,35 +83,7 @@ struct PayrollBooks : Books {
     return r.value_or(PostedDoc{});
   }
 
-  // What a void does to the books: a "reversal" journal referring to the
-  // document, with its lines' sides exchanged.
-  void reverse(std::int64_t doc_id, const std::string& date) {
-    NewDoc d;
-    d.kind = "journal";
-    d.date = date;
-    d.voucher_type = "reversal";
-    d.ref_doc_id = doc_id;
-    d.note = "إلغاء";
-    auto rev = doc_insert(c, d);
-    ASSERT_TRUE(rev) << text_of(rev);
-    auto st = c.prepare(
-        "SELECT l.account_id, l.party_id, l.employee_id, l.debit, l.credit FROM journal_lines l "
-        "JOIN journal_entries e ON e.id = l.entry_id WHERE e.doc_id = ?1 ORDER BY l.id");
-    ASSERT_TRUE(st);
-    st->bind_all(doc_id);
-    std::vector<JLine> lines;
-    while (*st->step()) {
-      JLine l;
-      l.account_id = *st->i64(0);
-      l.party_id = *st->opt_i64(1);
-      l.employee_id = *st->opt_i64(2);
-      l.debit = *st->i64(4);
-      l.credit = *st->i64(3);
-      lines.push_back(l);
-    }
-    auto j = journal_entry_post(c, rev->id, date, "إلغاء", lines);
-    ASSERT_TRUE(j) << error_text(j.error());
-  }
+  void reverse(std::int64_t doc_id, const std::string& date) { reverse_doc(c, doc_id, date); }
 };
 
 inline PayInput pay(std::int64_t employee_id) {
