@@ -1,0 +1,124 @@
+// Every command of the program, its permission and its handler. A command
+// whose work is not built yet has cmd_pending as its handler.
+#include <algorithm>
+#include <array>
+
+#include "app/company_commands.h"
+#include "app/dispatch.h"
+#include "app/pending_commands.h"
+#include "app/session_commands.h"
+#include "app/user_commands.h"
+
+namespace {
+
+using P = Permission;
+using K = Access::Kind;
+
+Access none() { return {K::None, {}}; }
+Access signed_in() { return {K::Codes, {}}; }
+Access any_of(std::vector<Permission> codes) { return {K::Codes, std::move(codes)}; }
+Access by_argument(std::vector<Permission> codes) { return {K::ByArgument, std::move(codes)}; }
+
+const std::vector<CommandDef>& table() {
+  static const std::vector<CommandDef> t{
+      // sessions and users
+      {"session", none(), cmd_session},
+      {"login", none(), cmd_login},
+      {"logout", none(), cmd_logout},
+      {"users_list", any_of({P::admin}), cmd_users_list},
+      {"user_create", any_of({P::admin}), cmd_user_create},
+      {"user_update", any_of({P::admin}), cmd_user_update},
+      {"user_password", any_of({P::admin}), cmd_user_password},
+      // company, settings and the period lock
+      {"info", signed_in(), cmd_info},
+      {"set_company", any_of({P::admin}), cmd_set_company},
+      {"lock_period", any_of({P::admin}), cmd_lock_period},
+      // master data
+      {"accounts", signed_in(), cmd_pending},
+      {"account_create", any_of({P::journals}), cmd_pending},
+      {"parties_search", signed_in(), cmd_pending},
+      {"party_get", signed_in(), cmd_pending},
+      // sales for a customer, purchases for a supplier (the stored kind on update)
+      {"party_save", by_argument({P::sales, P::purchases}), cmd_pending},
+      {"party_balances", any_of({P::sales, P::purchases, P::receipts, P::treasury, P::reports}), cmd_pending},
+      {"party_statement", any_of({P::reports}), cmd_pending},
+      {"items", signed_in(), cmd_pending},
+      {"items_search", signed_in(), cmd_pending},
+      {"item_save", any_of({P::inventory}), cmd_pending},
+      // documents
+      {"docs_list", signed_in(), cmd_pending},
+      {"doc_get", signed_in(), cmd_pending},
+      {"trade_post", by_argument({P::sales, P::purchases}), cmd_pending_trade_post},
+      {"voucher_post", by_argument({P::receipts, P::treasury}), cmd_pending_voucher_post},
+      {"adjustment_post", any_of({P::inventory}), cmd_pending},
+      {"journal_post", any_of({P::journals}), cmd_pending},
+      {"opening_post", any_of({P::journals}), cmd_pending},
+      {"doc_void", any_of({P::voiding}), cmd_pending},
+      {"open_invoices", signed_in(), cmd_pending},
+      {"open_payments", signed_in(), cmd_pending},
+      {"returnable_lines", signed_in(), cmd_pending},
+      {"allocate", any_of({P::receipts, P::treasury}), cmd_pending},
+      // backups and messaging; the last two ask for a signed-in user while users exist
+      {"backups_list", any_of({P::admin}), cmd_pending},
+      {"backup_now", any_of({P::admin}), cmd_pending},
+      {"backup_restore", any_of({P::admin}), cmd_pending},
+      {"backups_folder", signed_in(), cmd_pending},
+      {"open_whatsapp", signed_in(), cmd_pending},
+      // reports
+      {"trial_balance", any_of({P::reports}), cmd_pending},
+      {"vat_summary", any_of({P::reports}), cmd_pending},
+      {"integrity_checks", any_of({P::reports}), cmd_pending},
+      {"income_statement", any_of({P::reports}), cmd_pending},
+      {"dashboard", any_of({P::reports}), cmd_pending},
+      {"balance_sheet", any_of({P::reports}), cmd_pending},
+      {"cash_flow", any_of({P::reports}), cmd_pending},
+      {"equity_changes", any_of({P::reports}), cmd_pending},
+      {"fin_notes", any_of({P::reports}), cmd_pending},
+      {"vat_return", any_of({P::reports}), cmd_pending},
+      {"monthly_summary", any_of({P::reports}), cmd_pending},
+      {"account_ledger", any_of({P::reports}), cmd_pending},
+      {"stock_report", any_of({P::reports, P::inventory}), cmd_pending},
+      // fixed assets
+      {"assets_register", any_of({P::journals, P::reports}), cmd_pending},
+      {"assets_schedule", any_of({P::journals, P::reports}), cmd_pending},
+      {"asset_save", any_of({P::journals}), cmd_pending},
+      {"depreciation_post", any_of({P::journals}), cmd_pending},
+      {"asset_dispose", any_of({P::journals}), cmd_pending},
+      {"set_dep_same_month", any_of({P::admin}), cmd_pending},
+      // payroll
+      {"employees_list", any_of({P::journals, P::treasury, P::reports}), cmd_pending},
+      {"employee_save", any_of({P::journals}), cmd_pending},
+      {"employee_statement", any_of({P::journals, P::treasury, P::reports}), cmd_pending},
+      {"employee_tx", any_of({P::treasury}), cmd_pending},
+      {"payroll_draft", any_of({P::journals}), cmd_pending},
+      {"payroll_compute", any_of({P::journals}), cmd_pending},
+      {"payroll_post", any_of({P::journals}), cmd_pending},
+      {"payslips", any_of({P::journals, P::reports}), cmd_pending},
+      {"payroll_settings", signed_in(), cmd_pending},
+      {"set_payroll_settings", any_of({P::admin}), cmd_pending},
+      // export
+      {"export_xlsx", signed_in(), cmd_pending},
+      // imports; the two close commands ask for a signed-in user while users exist
+      {"import_open", any_of({P::admin}), cmd_pending},
+      {"import_list_preview", any_of({P::admin}), cmd_pending},
+      {"import_list_apply", any_of({P::admin}), cmd_pending},
+      {"import_erp_preview", any_of({P::admin}), cmd_pending},
+      {"import_erp_apply", any_of({P::admin}), cmd_pending},
+      {"import_close", signed_in(), cmd_pending},
+      {"import_access_open", any_of({P::admin}), cmd_pending},
+      {"import_access_preview", any_of({P::admin}), cmd_pending},
+      {"import_access_apply", any_of({P::admin}), cmd_pending},
+      {"import_access_close", signed_in(), cmd_pending},
+  };
+  return t;
+}
+
+}  // namespace
+
+std::span<const CommandDef> command_table() { return table(); }
+
+const CommandDef* command_find(std::string_view name) {
+  const auto& t = table();
+  auto it = std::find_if(t.begin(), t.end(), [&](const CommandDef& d) { return d.name == name; });
+  return it == t.end() ? nullptr : &*it;
+}

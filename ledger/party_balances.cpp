@@ -1,0 +1,30 @@
+#include "ledger/party_balances.h"
+
+#include "ledger/try.h"
+
+Result<std::vector<PartyBalance>> party_balances_rows(Conn& c, PartyKind kind) {
+  auto st = TRY(c.prepare(
+      "SELECT p.id, p.code, p.name, ?2 * coalesce(m.balance, 0), p.credit_limit FROM parties p "
+      "LEFT JOIN (SELECT party_id, sum(debit - credit) AS balance FROM journal_lines WHERE party_id IS NOT NULL "
+      "GROUP BY party_id) m ON m.party_id = p.id "
+      "WHERE p.kind = ?1 ORDER BY p.code"));
+  st.bind_all(party_kind_text(kind), kind == PartyKind::Customer ? 1 : -1);
+  std::vector<PartyBalance> out;
+  while (TRY(st.step())) {
+    PartyBalance p{TRY(st.i64(0)), TRY(st.text(1)), TRY(st.text(2)), TRY(st.i64(3)), TRY(st.i64(4))};
+    p.over_limit = p.credit_limit > 0 && p.balance > p.credit_limit;
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+Result<std::vector<LabeledAmount>> party_balances_as_of(Conn& c, std::string_view as_of, PartyKind kind, int sign) {
+  auto st = TRY(c.prepare(
+      "SELECT p.name, ?2 * coalesce(sum(l.debit - l.credit), 0) FROM parties p "
+      "JOIN journal_lines l ON l.party_id = p.id JOIN journal_entries e ON e.id = l.entry_id "
+      "WHERE p.kind = ?1 AND e.date <= ?3 GROUP BY p.id ORDER BY p.id"));
+  st.bind_all(party_kind_text(kind), sign, as_of);
+  std::vector<LabeledAmount> out;
+  while (TRY(st.step())) out.push_back({TRY(st.text(0)), TRY(st.i64(1))});
+  return out;
+}
