@@ -125,7 +125,7 @@ TEST(VarloIpc, ServesTheSessionAndUserCommandsOnAFreshDatabase) {
                       req("info"),
                       R"({"cmd":"no_such_command"})",
                       R"(not json, with the password )" + password,
-                      req("trial_balance"),
+                      req("dashboard"),
                   });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");

@@ -9,6 +9,7 @@
 #include "ledger/integrity_checks.h"
 #include "ledger/monthly_summary.h"
 #include "ledger/notes.h"
+#include "ledger/books_fixture.h"
 #include "ledger/posted_book_test.h"
 #include "ledger/stock_report.h"
 #include "ledger/trial_balance.h"
@@ -27,7 +28,8 @@ std::optional<std::string> d(const char* s) { return std::string(s); }
 }  // namespace
 
 TEST(StatementsAgree, OnAPostedBook) {
-  PostedBook b;
+  Books b;
+  post_statement_book(b.c);
   if (::testing::Test::HasFailure()) return;
 
   for (auto [from, to] : {std::pair{"2025-01-01", "2025-01-31"}, {"2025-02-01", "2025-02-28"}, {"", ""}}) {
@@ -126,7 +128,8 @@ TEST(StatementsAgree, ACorruptedStoredTotalFailsItsCheck) {
        "قيمة مخزون الأصناف = حساب المخزون"},
   };
   for (const Case& k : cases) {
-    PostedBook b;
+    Books b;
+    post_statement_book(b.c);
     auto before = ok(integrity_checks_run(b.c));
     ASSERT_TRUE(b.c.exec(k.sql)) << k.sql;
     auto after = ok(integrity_checks_run(b.c));
