@@ -32,3 +32,12 @@ Reply db_frame(App& app, bool checked, std::span<const Permission> codes, const 
     return reply_error(unexpected_text(nullptr));
   }
 }
+
+Reply with_db_stored(const Call& call, const CodesOf& codes_of, const std::function<Reply(Db&)>& work) {
+  return db_frame(call.app, false, {}, [&](Db& db) {
+    auto codes = codes_of(db);
+    if (!codes) return reply_error(codes.error());
+    if (auto ok = permission_check(db, *codes); !ok) return reply_error(ok.error());
+    return work(db);
+  });
+}

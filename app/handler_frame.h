@@ -7,8 +7,11 @@
 //     auto id = ARG(call, std::int64_t, "id");
 //     return with_db(call, [&](Db& db) { return reply_unit(thing_do(db.conn, id)); });
 //   }
+#include <expected>
 #include <functional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "app/dispatch.h"
 #include "ledger/record_reader.h"
@@ -28,6 +31,12 @@ inline Reply with_db(const Call& call, const std::function<Reply(Db&)>& work) {
 inline Reply with_db(const Call& call, std::span<const Permission> codes, const std::function<Reply(Db&)>& work) {
   return db_frame(call.app, true, codes, work);
 }
+
+// With codes that follow from what is stored: `codes_of` runs after the lock
+// is taken and before the check (the kind of the party that party_save
+// updates, say). Its error ends the command.
+using CodesOf = std::function<std::expected<std::vector<Permission>, std::string>(Db&)>;
+Reply with_db_stored(const Call& call, const CodesOf& codes_of, const std::function<Reply(Db&)>& work);
 
 // The value of argument `key`, or the handler returns the argument error.
 #define ARG(call, T, key)                                                        \

@@ -29,12 +29,37 @@ TEST(HandlerFrame, AnExceptionRollsBackAndLeavesTheLockUsable) {
   }
 }
 
+TEST(HandlerFrame, CodesFromTheStoredRowAreCheckedUnderTheLock) {
+  TestApp t;
+  t.make_admin("boss");
+  t.make_user("view", "viewer");
+  t.login("view");
+  const CommandDef def{"party_save", {Access::Kind::ByArgument, {}}, nullptr};
+  const Request req{"party_save", Json::object(), "", ""};
+  const Call call{*t.app, req, def};
+  auto work = [](Db&) { return reply_null(); };
+  auto codes = [](std::vector<Permission> c) {
+    return [c](Db& db) -> std::expected<std::vector<Permission>, std::string> {
+      EXPECT_TRUE(db.user.has_value());
+      return c;
+    };
+  };
+  EXPECT_EQ(with_db_stored(call, codes({Permission::purchases}), work).error(), kNotAllowed);
+  EXPECT_TRUE(with_db_stored(call, codes({Permission::reports}), work).ok());
+  auto broken = [](Db&) -> std::expected<std::vector<Permission>, std::string> {
+    return std::unexpected(std::string("الطرف مش موجود"));
+  };
+  EXPECT_EQ(with_db_stored(call, broken, work).error(), "الطرف مش موجود");
+}
+
 TEST(HandlerFrame, RepliesKeepTheirForms) {
   EXPECT_EQ(reply_id(Result<std::int64_t>(-12)).json, "-12");
   EXPECT_EQ(reply_unit(Status()).json, "null");
   Reply failed = reply_unit(Status(fail(error_not_found("المستخدم"))));
   EXPECT_EQ(failed.json, "\"المستخدم مش موجود\"");
   EXPECT_EQ(failed.error(), "المستخدم مش موجود");
+  EXPECT_EQ(reply_posted(Result<PostedDoc>(PostedDoc{12, 3})).json, R"({"id":12,"number":3})");
+  EXPECT_EQ(reply_posted(Result<PostedDoc>(fail(error_from_text("لا")))).error(), "لا");
   EXPECT_EQ(reply_error("say \"x\"").json, R"("say \"x\"")");
 }
 

@@ -12,6 +12,16 @@ Reply reply_null() { return {Reply::Kind::Ok, "null"}; }
 Reply reply_error(std::string_view text) { return {Reply::Kind::Failed, json_dump(Json(std::string(text)))}; }
 Reply reply_not_handled() { return {Reply::Kind::NotHandled, {}}; }
 
+std::string posted_doc_to_json(const PostedDoc& d) {
+  return "{\"id\":" + std::to_string(d.id) + ",\"number\":" + std::to_string(d.number) + "}";
+}
+Reply reply_posted(const Result<PostedDoc>& r) {
+  return r ? reply_json_text(posted_doc_to_json(*r)) : reply_error(error_text(r.error()));
+}
+Reply reply_posted(const std::expected<PostedDoc, std::string>& r) {
+  return r ? reply_json_text(posted_doc_to_json(*r)) : reply_error(r.error());
+}
+
 Reply reply_id(const Result<std::int64_t>& r) {
   return r ? reply_json_text(std::to_string(*r)) : reply_error(error_text(r.error()));
 }

@@ -8,6 +8,7 @@
 
 #include "ledger/error.h"
 #include "ledger/json.h"
+#include "ledger/posted_doc.h"
 
 struct Reply {
   enum class Kind { Ok, Failed, NotHandled };
@@ -26,6 +27,11 @@ Reply reply_json_text(std::string json);  // already JSON text
 Reply reply_null();
 Reply reply_error(std::string_view text);
 Reply reply_not_handled();
+
+// {"id":12,"number":3}: the two keys in this order, no blanks.
+std::string posted_doc_to_json(const PostedDoc& d);
+Reply reply_posted(const Result<PostedDoc>& r);
+Reply reply_posted(const std::expected<PostedDoc, std::string>& r);
 
 // A number, or null, or the error's display text.
 Reply reply_id(const Result<std::int64_t>& r);

@@ -10,9 +10,17 @@
 #include <string>
 #include <vector>
 
+#include <ostream>
+
 #include "ledger/schema.h"
+#include "ledger/section.h"
 #include "ledger/sqlite.h"
 #include "ledger/testing.h"
+
+inline void PrintTo(const LabeledAmount& l, std::ostream* os) { *os << "{" << l.label << ", " << l.amount << "}"; }
+inline void PrintTo(const SectionLine& l, std::ostream* os) {
+  *os << "{" << l.code << ", " << l.name << ", " << l.amount << ", " << l.account_id << "}";
+}
 
 struct StatementBooks {
   TempDir dir;

@@ -9,10 +9,10 @@ TEST(LineAmount, RoundsGrossThenDiscount) {
   } cases[] = {
       {1500, 999, 1000, 1349},  // gross 1498.5 -> 1499, discount 149.9 -> 150
       {1000, 2500, 0, 2500},
-      {1, 1, 0, 0},             // 0.001 of a hundredth
-      {500, 1, 0, 1},           // exactly half rounds up
-      {3000, 1000, 10000, 0},   // full discount
-      {2000, 333, 5000, 333},   // gross 666, half of it 333
+      {1, 1, 0, 0},            // 0.001 of a hundredth
+      {500, 1, 0, 1},          // exactly half rounds up
+      {3000, 1000, 10000, 0},  // full discount
+      {2000, 333, 5000, 333},  // gross 666, half of it 333
       {1000, 0, 2500, 0},
       // Bounds-sized inputs stay exact in 128 bits.
       {1'000'000'000'000'000, 1'000'000'000'000'000, 0, static_cast<i128>(1'000'000'000'000'000) * 1'000'000'000'000},
@@ -81,10 +81,8 @@ TEST(AverageValue, Cases) {
   } cases[] = {
       {5000, 10000, 2000, 1000},  // shortage of 2 out of 10 worth 50.00
       {1001, 3000, 3000, 1001},   // everything
-      {1000, 3000, 1500, 500},
-      {100, 3000, 1000, 33},
-      {200, 3000, 1000, 67},
-      {5000, 10000, 20000, 10000},  // a surplus beyond what is held values at the average
+      {1000, 3000, 1500, 500},   {100, 3000, 1000, 33},
+      {200, 3000, 1000, 67},     {5000, 10000, 20000, 10000},  // a surplus beyond what is held values at the average
       {0, 5000, 1000, 0},
   };
   for (const auto& c : cases) EXPECT_TRUE(average_value(c.value, c.on_hand, c.qty) == c.want) << c.value;

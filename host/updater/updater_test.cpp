@@ -286,7 +286,7 @@ TEST(UpdateKey, ReadsTheConfiguredKeyForm) {
   ASSERT_TRUE(parsed) << parsed.error();
   EXPECT_EQ(0, std::memcmp(parsed->public_key.data(), k.pk, 32));
   EXPECT_EQ(0, std::memcmp(parsed->key_id.data(), k.id, 8));
-  for (const std::string bad : {std::string(""), std::string("not base64!"), base64_encode("one line only\n"),
+  for (const std::string& bad : {std::string(""), std::string("not base64!"), base64_encode("one line only\n"),
                                 base64_encode("untrusted comment: x\n" + base64_encode("Xx12345678") + "\n")}) {
     EXPECT_FALSE(minisign_key_parse(bad)) << bad;
   }
@@ -313,7 +313,7 @@ TEST(UpdateManifest, NeedsThePlatformsPackage) {
   ASSERT_TRUE(ok) << ok.error();
   EXPECT_EQ(ok->url, "https://h/x");
   EXPECT_EQ(ok->signature, "untrusted comment: x\n");
-  for (const std::string bad : {
+  for (const std::string& bad : {
            std::string("not json"),
            std::string(R"({"version":"0.2.0","platforms":{"windows-x86_64":{"url":"u","signature":"eA=="}}})"),
            std::string(R"({"version":"0.2.0","platforms":{"linux-x86_64":{"url":"","signature":"eA=="}}})"),

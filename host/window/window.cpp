@@ -12,8 +12,6 @@
 #include "host/webhost/scheme_route.h"
 #include "host/window/main_thread.h"
 
-namespace {
-
 struct Window {
   AppConfig cfg;
   WindowOptions opts;
@@ -23,6 +21,8 @@ struct Window {
   WebKitWebView* view = nullptr;
   std::atomic<bool> updating{false};
 };
+
+namespace {
 
 std::string read_stream(GInputStream* s) {
   std::string out;
@@ -216,14 +216,14 @@ void set_icon(GtkWindow* win) {
   g_object_unref(loader);
 }
 
+struct WindowDeleter {
+  void operator()(Window* w) const { delete w; }
+};
+
 }  // namespace
 
-int window_run(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& image, const WindowOptions& opts) {
-  if (!gtk_init_check(nullptr, nullptr)) {
-    g_printerr("cannot open the display\n");
-    return 1;
-  }
-  auto w = std::make_unique<Window>();
+Window* window_open(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& image, const WindowOptions& opts) {
+  auto* w = new Window();
   w->cfg = cfg;
   w->opts = opts;
   w->image = image;
@@ -231,7 +231,7 @@ int window_run(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& i
   w->routes.dispatch = std::move(dispatch);
   w->routes.host_grants = cfg.host_grants;
   w->routes.dev_url = cfg.dev_url;
-  Window* wp = w.get();
+  Window* wp = w;
   w->routes.host = [wp](const std::string& name, const std::string& body, SchemeRespond respond) {
     host_facility(wp, name, body, std::move(respond));
   };
@@ -286,10 +286,26 @@ int window_run(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& i
   gtk_widget_set_size_request(GTK_WIDGET(w->view), cfg.window.min_width, cfg.window.min_height);
   set_icon(win);
   gtk_container_add(GTK_CONTAINER(win), GTK_WIDGET(w->view));
-  g_signal_connect(w->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_widget_show_all(w->window);
 
   webkit_web_view_load_uri(w->view, cfg.dev_url.empty() ? cfg.window.page.c_str() : cfg.dev_url.c_str());
+  return w;
+}
+
+WebKitWebView* window_view(Window* w) { return w->view; }
+
+void window_close(Window* w) {
+  gtk_widget_destroy(w->window);
+  delete w;
+}
+
+int window_run(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& image, const WindowOptions& opts) {
+  if (!gtk_init_check(nullptr, nullptr)) {
+    g_printerr("cannot open the display\n");
+    return 1;
+  }
+  std::unique_ptr<Window, WindowDeleter> w(window_open(cfg, std::move(dispatch), image, opts));
+  g_signal_connect(w->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_main();
   return 0;
 }

@@ -12,5 +12,14 @@ struct WindowOptions {
   std::string print_to;     // with automation: print silently to this PDF file
 };
 
+struct Window;
+typedef struct _WebKitWebView WebKitWebView;
+
+// Creates and shows the window (GTK must be initialised) and starts loading
+// the page; window_close destroys it.
+Window* window_open(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& image, const WindowOptions& opts);
+WebKitWebView* window_view(Window* w);
+void window_close(Window* w);
+
 // Creates the window and runs the event loop until it closes; the exit status.
 int window_run(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& image, const WindowOptions& opts);

@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setCompany, type Company } from "../company";
 import { byText, click, mount, settle, type Mounted } from "../testing/render";
 import { cellText, textColumnMinWidth } from "./cells";
+import { printPage } from "./print";
 import { PrintHeader } from "./PrintHeader";
 import { ReportCard } from "./ReportCard";
 import type { ReportSpec } from "./spec";
@@ -172,5 +173,22 @@ describe("the print header", () => {
     m = mount(<PrintHeader />);
     expect(m.container.querySelector(".ph-numbers")).toBeNull();
     expect([...m.container.querySelectorAll(".ph-line")].map((e) => e.textContent)).toEqual(["تجارة أدوات منزلية", "شبرا"]);
+  });
+});
+
+describe("printing", () => {
+  it("keeps a print mark on the page until the web view has printed", async () => {
+    // The window's print function returns at once and prints later.
+    vi.stubGlobal("print", vi.fn());
+    let done = false;
+    const printed = printPage("print-slip").then(() => (done = true));
+    expect(window.print).toHaveBeenCalledTimes(1);
+    await Promise.resolve();
+    expect(document.body.classList.contains("print-slip")).toBe(true);
+    expect(done).toBe(false);
+    window.dispatchEvent(new Event("beforeprint"));
+    window.dispatchEvent(new Event("afterprint"));
+    await printed;
+    expect(document.body.classList.contains("print-slip")).toBe(false);
   });
 });

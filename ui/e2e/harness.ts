@@ -1,0 +1,167 @@
+// Runs the real program under WebKitWebDriver for the end-to-end tests: one
+// driver, one set of data folders and one fresh database per test file.
+import { spawn, type ChildProcess } from "node:child_process";
+import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { Capabilities, Key, WebDriver } from "selenium-webdriver";
+import { Executor, HttpClient } from "selenium-webdriver/http";
+
+export { Key };
+
+export const PROGRAM = process.env.VARLO_PROGRAM ?? "";
+const DRIVER = process.env.VARLO_WEBDRIVER ?? "WebKitWebDriver";
+
+function freePort(): Promise<number> {
+  return new Promise((resolve, reject) => {
+    const s = createServer();
+    s.once("error", reject);
+    s.listen(0, "127.0.0.1", () => {
+      const port = (s.address() as { port: number }).port;
+      s.close(() => resolve(port));
+    });
+  });
+}
+
+export async function waitFor<T>(what: string, probe: () => Promise<T>, timeoutMs = 20_000): Promise<T> {
+  const end = Date.now() + timeoutMs;
+  let last: unknown;
+  while (Date.now() < end) {
+    try {
+      const v = await probe();
+      if (v) return v;
+      last = v;
+    } catch (e) {
+      last = e;
+    }
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  throw new Error(`gave up waiting for ${what} (last: ${String(last)})`);
+}
+
+export class Program {
+  readonly dir = mkdtempSync(join(tmpdir(), "varlo-ui-e2e-"));
+  readonly env: NodeJS.ProcessEnv;
+  readonly program: string;
+  private driver: ChildProcess | null = null;
+  private url = "";
+  session: WebDriver | null = null;
+
+  // `copy` runs a copy of the program, for tests that let it replace itself.
+  constructor(extraEnv: NodeJS.ProcessEnv = {}, copy = false) {
+    if (!PROGRAM) throw new Error("VARLO_PROGRAM names the program to test");
+    this.env = {
+      ...process.env,
+      XDG_DATA_HOME: join(this.dir, "data"),
+      XDG_CACHE_HOME: join(this.dir, "cache"),
+      XDG_CONFIG_HOME: join(this.dir, "config"),
+      ACCOUNTING_DB: join(this.dir, "db", "accounting.db"),
+      ...extraEnv,
+    };
+    mkdirSync(join(this.dir, "db"), { recursive: true });
+    this.program = PROGRAM;
+    if (copy) {
+      this.program = join(this.dir, "bin", "varlo");
+      mkdirSync(join(this.dir, "bin"));
+      copyFileSync(PROGRAM, this.program);
+    }
+  }
+
+  private async startDriver(): Promise<void> {
+    const port = await freePort();
+    this.driver = spawn(DRIVER, [`--port=${port}`], { env: this.env, stdio: "ignore" });
+    this.url = `http://127.0.0.1:${port}`;
+    await waitFor("WebKitWebDriver", async () => {
+      const r = await fetch(this.url + "/status");
+      return r.ok;
+    });
+  }
+
+  // Starts the program and waits until the page has drawn something.
+  async open(): Promise<WebDriver> {
+    if (!this.driver) await this.startDriver();
+    const caps = new Capabilities();
+    caps.set("webkitgtk:browserOptions", { binary: this.program, args: ["--automation"] });
+    const d = WebDriver.createSession(new Executor(new HttpClient(this.url)), caps);
+    this.session = d;
+    await waitFor("the page", () => d.executeScript<boolean>("return document.querySelector('#root > *') !== null"));
+    return d;
+  }
+
+  async close(): Promise<void> {
+    const d = this.session;
+    this.session = null;
+    if (d) await d.quit().catch(() => {});
+  }
+
+  async restart(): Promise<WebDriver> {
+    await this.close();
+    return this.open();
+  }
+
+  async stop(): Promise<void> {
+    await this.close();
+    this.driver?.kill();
+    this.driver = null;
+    rmSync(this.dir, { recursive: true, force: true });
+  }
+
+  get d(): WebDriver {
+    if (!this.session) throw new Error("the program is not open");
+    return this.session;
+  }
+
+  js<T>(script: string, ...args: unknown[]): Promise<T> {
+    return this.d.executeScript<T>(script, ...args);
+  }
+
+  // A command as the page sends it; resolves with {ok} or {err}.
+  call(cmd: string, args: Record<string, unknown> = {}): Promise<{ ok?: unknown; err?: string }> {
+    return this.d.executeAsyncScript(
+      `const [cmd, args, done] = arguments;
+       fetch('/ipc/' + cmd, {method: 'POST', headers: {'content-type': 'application/json'}, body: JSON.stringify(args)})
+         .then(async (r) => { const v = JSON.parse(await r.text()); done(r.ok ? {ok: v} : {err: v}); })
+         .catch((e) => done({err: String(e)}));`,
+      cmd,
+      args,
+    );
+  }
+
+  texts(selector: string): Promise<string[]> {
+    return this.js(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent.trim());`, selector);
+  }
+
+  async text(selector: string): Promise<string | null> {
+    const t = await this.texts(selector);
+    return t.length ? t[0] : null;
+  }
+
+  exists(selector: string): Promise<boolean> {
+    return this.js(`return document.querySelector(arguments[0]) !== null;`, selector);
+  }
+
+  // Clicks the first element of the selector whose text holds `text`.
+  async clickText(selector: string, text: string): Promise<void> {
+    const el = await waitFor(`${selector} "${text}"`, async () => {
+      const els = await this.d.findElements({ css: selector });
+      for (const e of els) if ((await e.getText()).includes(text)) return e;
+      return null;
+    });
+    await el!.click();
+  }
+
+  async press(...keys: string[]): Promise<void> {
+    await this.d.actions().sendKeys(...keys).perform();
+  }
+
+  async chord(modifier: string, key: string): Promise<void> {
+    await this.d.actions().keyDown(modifier).sendKeys(key).keyUp(modifier).perform();
+  }
+
+  async type(selector: string, text: string): Promise<void> {
+    const el = await this.d.findElement({ css: selector });
+    await el.clear();
+    await el.sendKeys(text);
+  }
+}
