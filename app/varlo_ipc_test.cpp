@@ -215,6 +215,72 @@ TEST(VarloIpc, ServesTheFixedAssetCommands) {
   EXPECT_EQ(r.lines[7], R"({"ok":1})");
 }
 
+// The employee and payroll commands from the first employee to his payslip,
+// then as a viewer, who may read but not write.
+TEST(VarloIpc, ServesTheEmployeeAndPayrollCommands) {
+  Sandbox s;
+  const Json sami{{"name", "سامي"}, {"job", "سواق"}, {"basic", 800000}, {"allowances", 200000}, {"insured_wage", 1000000}};
+  const Json sheet = Json::array({{{"employee_id", 1}, {"advance", 50000}}});
+  const std::string defaults =
+      R"({"employee_ins_bp":1100,"employer_ins_bp":1875,"limits":[{"year":2026,"min":270000,"max":1670000},)"
+      R"({"year":2027,"min":320000,"max":1930000}],"martyrs_bp":5,"exemption":2000000,"brackets":[)"
+      R"({"upto":4000000,"bp":0},{"upto":5500000,"bp":1000},{"upto":7000000,"bp":1500},{"upto":20000000,"bp":2000},)"
+      R"({"upto":40000000,"bp":2250},{"upto":120000000,"bp":2500},{"upto":null,"bp":2750}],"phase_out":[)"
+      R"({"above":60000000,"from_bracket":1},{"above":70000000,"from_bracket":2},{"above":80000000,"from_bracket":3},)"
+      R"({"above":90000000,"from_bracket":4},{"above":120000000,"from_bracket":5}]})";
+  IpcRun r = run_ipc(
+      s.tmp.path, s.env_db((s.tmp.path / "a.db").string()),
+      {req("user_create", {{"name", "boss"}, {"password", "secret1"}, {"role", "admin"}}),
+       req("user_create", {{"name", "vera"}, {"password", "secret1"}, {"role", "viewer"}}),
+       req("employee_save", {{"id", nullptr}, {"employee", sami}}),
+       req("employee_tx", {{"t", {{"kind", "advance"}, {"employee_id", 1}, {"date", "2026-05-10"}, {"amount", 50000}}}}),
+       req("payroll_draft", {{"month", "2026-05"}}),
+       req("payroll_compute", {{"month", "2026-05"}, {"lines", sheet}}),
+       req("payroll_post", {{"month", "2026-05"}, {"lines", sheet}}),
+       req("payslips", {{"month", nullptr}, {"employeeId", 1}, {"docId", nullptr}}),
+       req("employees_list"),
+       req("employee_statement", {{"id", 1}}),
+       req("login", {{"name", "vera"}, {"password", "secret1"}}),
+       req("employees_list"),
+       req("payslips", {{"docId", 2}}),
+       req("payroll_settings"),
+       req("employee_save", {{"id", 1}, {"employee", sami}}),
+       req("employee_tx", {{"t", {{"kind", "advance"}, {"employee_id", 1}, {"date", "2026-06-01"}, {"amount", 1}}}}),
+       req("payroll_draft", {{"month", "2026-06"}}),
+       req("payroll_compute", {{"month", "2026-06"}, {"lines", Json::array()}}),
+       req("payroll_post", {{"month", "2026-06"}, {"lines", sheet}}),
+       req("set_payroll_settings", {{"settings", Json::parse(defaults)}})});
+  ASSERT_EQ(r.lines.size(), 20u) << r.out << r.err;
+  const std::string line =
+      R"({"employee_id":1,"code":"E001","name":"سامي","job":"سواق","month":"2026-05","basic":800000,)"
+      R"("allowances":200000,"extra":0,"gross":1000000,"insured_wage":1000000,"employee_ins":110000,"martyrs":500,)"
+      R"("tax":59250,)";
+  EXPECT_EQ(r.lines[2], R"({"ok":1})");
+  EXPECT_EQ(r.lines[3], R"({"ok":{"id":1,"number":1}})");
+  EXPECT_EQ(r.lines[4], R"({"ok":[)" + line +
+                            R"("advance":0,"other":0,"net":830250,"employer_ins":187500,"advance_balance":50000,"doc_id":null}]})");
+  EXPECT_EQ(r.lines[5], R"({"ok":[)" + line +
+                            R"("advance":50000,"other":0,"net":780250,"employer_ins":187500,"advance_balance":50000,"doc_id":null}]})");
+  EXPECT_EQ(r.lines[6], R"({"ok":{"id":2,"number":1}})");
+  const std::string slip = R"({"ok":[)" + line +
+                           R"("advance":50000,"other":0,"net":780250,"employer_ins":187500,"advance_balance":0,"doc_id":2}]})";
+  EXPECT_EQ(r.lines[7], slip);
+  const std::string listed =
+      R"({"ok":[{"id":1,"code":"E001","name":"سامي","job":"سواق","hired":"","national_id":"","basic":800000,)"
+      R"("allowances":200000,"insured_wage":1000000,"active":true,"salary_due":780250,"advances":0}]})";
+  EXPECT_EQ(r.lines[8], listed);
+  EXPECT_EQ(r.lines[9],
+            R"({"ok":[{"doc_id":1,"date":"2026-05-10","kind":"payment","voucher_type":"employee_advance","number":1,)"
+            R"("memo":"سلفة: سامي","salary":0,"advance":50000},)"
+            R"({"doc_id":2,"date":"2026-05-31","kind":"journal","voucher_type":"payroll","number":1,)"
+            R"("memo":"صافي مرتب سامي","salary":780250,"advance":-50000}]})");
+  // The viewer reads the list, the payslips and the settings.
+  EXPECT_EQ(r.lines[11], listed);
+  EXPECT_EQ(r.lines[12], slip);
+  EXPECT_EQ(r.lines[13], R"({"ok":)" + defaults + "}");
+  for (std::size_t i = 14; i < 20; ++i) EXPECT_EQ(r.lines[i], R"({"err":"مش مسموح لك تعمل ده. كلم المدير."})") << i;
+}
+
 TEST(VarloIpc, FindsItsDatabaseByTheEnvironment) {
   struct Case {
     const char* env;      // nullptr: unset
