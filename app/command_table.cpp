@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/account_ledger.h"
+#include "app/asset_commands.h"
 #include "app/company_commands.h"
 #include "app/dispatch.h"
 #include "app/pending_commands.h"
@@ -81,12 +82,12 @@ const std::vector<CommandDef>& table() {
       {"account_ledger", any_of({P::reports}), cmd_account_ledger},
       {"stock_report", any_of({P::reports, P::inventory}), cmd_stock_report},
       // fixed assets
-      {"assets_register", any_of({P::journals, P::reports}), cmd_pending},
-      {"assets_schedule", any_of({P::journals, P::reports}), cmd_pending},
-      {"asset_save", any_of({P::journals}), cmd_pending},
-      {"depreciation_post", any_of({P::journals}), cmd_pending},
-      {"asset_dispose", any_of({P::journals}), cmd_pending},
-      {"set_dep_same_month", any_of({P::admin}), cmd_pending},
+      {"assets_register", any_of({P::journals, P::reports}), cmd_assets_register},
+      {"assets_schedule", any_of({P::journals, P::reports}), cmd_assets_schedule},
+      {"asset_save", any_of({P::journals}), cmd_asset_save},
+      {"depreciation_post", any_of({P::journals}), cmd_depreciation_post},
+      {"asset_dispose", any_of({P::journals}), cmd_asset_dispose},
+      {"set_dep_same_month", any_of({P::admin}), cmd_set_dep_same_month},
       // payroll
       {"employees_list", any_of({P::journals, P::treasury, P::reports}), cmd_pending},
       {"employee_save", any_of({P::journals}), cmd_pending},

@@ -123,6 +123,13 @@ Json args_for(const std::string& cmd) {
   if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
   if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
   if (cmd == "account_ledger") return {{"id", 1}};
+  if (cmd == "assets_register") return {{"asOf", "2000-01-31"}};
+  if (cmd == "assets_schedule") return {{"year", 2000}};
+  if (cmd == "asset_save")
+    return {{"id", 999}, {"asset", {{"name", "x"}, {"acquired", "2000-01-01"}, {"cost", 100}, {"life_months", 12}}}};
+  if (cmd == "depreciation_post") return {{"through", "2000-01"}};
+  if (cmd == "asset_dispose") return {{"disposal", {{"asset_id", 999}, {"date", "2000-01-01"}}}};
+  if (cmd == "set_dep_same_month") return {{"same", true}};
   return Json::object();
 }
 

@@ -185,6 +185,36 @@ TEST(VarloIpc, UploadsTakeTheFileAsTheBody) {
   EXPECT_EQ(r.lines[1], missing.dump());
 }
 
+TEST(VarloIpc, ServesTheFixedAssetCommands) {
+  Sandbox s;
+  const Json car{{"name", "سيارة"}, {"acquired", "2025-01-10"}, {"cost", 120000}, {"life_months", 12}};
+  IpcRun r = run_ipc(s.tmp.path, s.env_db((s.tmp.path / "a.db").string()),
+                     {req("set_dep_same_month", {{"same", true}}),
+                      req("asset_save", {{"id", nullptr}, {"asset", car}}),
+                      req("depreciation_post", {{"through", "2025-02"}}),
+                      req("depreciation_post", {{"through", "2025-02"}}),
+                      req("asset_dispose", {{"disposal", {{"asset_id", 1}, {"date", "2025-03-05"}}}}),
+                      req("assets_register", {{"asOf", "2025-03-31"}}),
+                      req("assets_schedule", {{"year", 2025}}),
+                      req("asset_save", {{"id", 1}, {"asset", car}})});
+  ASSERT_EQ(r.lines.size(), 8u) << r.out << r.err;
+  EXPECT_EQ(r.lines[0], R"({"ok":null})");
+  EXPECT_EQ(r.lines[1], R"({"ok":1})");
+  EXPECT_EQ(r.lines[2], R"({"ok":[{"id":1,"number":1},{"id":2,"number":2}]})");
+  EXPECT_EQ(r.lines[3], R"({"ok":[]})");
+  EXPECT_EQ(r.lines[4], R"({"ok":{"id":3,"number":3}})");
+  EXPECT_EQ(r.lines[5],
+            R"({"ok":{"as_of":"2025-03-31","rows":[{"id":1,"code":"FA-001","name":"سيارة","category":"",)"
+            R"("acquired":"2025-01-10","cost":120000,"salvage":0,"life_months":12,"start_month":"2025-01",)"
+            R"("same_month":true,"monthly":10000,"accumulated":30000,"book_value":90000,"booked":30000,)"
+            R"("unposted":0,"status":"disposed","disposed_on":"2025-03-05","disposal_doc_id":3,"proceeds":0}],)"
+            R"("register_cost":0,"books_cost":-120000,"register_booked":0,"books_accumulated":0}})");
+  EXPECT_EQ(r.lines[6], R"({"ok":[{"asset_id":1,"code":"FA-001","name":"سيارة",)"
+                        R"("months":[10000,10000,10000,0,0,0,0,0,0,0,0,0],"total":30000}]})");
+  // The saved terms are unchanged, so a disposed asset may still be saved.
+  EXPECT_EQ(r.lines[7], R"({"ok":1})");
+}
+
 TEST(VarloIpc, FindsItsDatabaseByTheEnvironment) {
   struct Case {
     const char* env;      // nullptr: unset
