@@ -10,6 +10,7 @@
 #include "ledger/asset_disposal.h"
 #include "ledger/depreciation.h"
 #include "ledger/doc_insert.h"
+#include "ledger/doc_queries.h"
 #include "ledger/employee_balances.h"
 #include "ledger/employee_tx.h"
 #include "ledger/employees.h"
@@ -319,6 +320,7 @@ TEST(DocVoid, EveryKindReturnsTheBooksToWhereTheyWere) {
     ASSERT_TRUE(r) << err(r.error());
     EXPECT_EQ(b.state(), before);
     EXPECT_TRUE(b.voided(id));
+    EXPECT_EQ(doc_load(b.c, id)->header.voided_by, r->id);
     EXPECT_EQ(r->number, next_journal);
 
     const std::string memo = std::string("إلغاء ") + k.label + " رقم " + std::to_string(number) + ": خطأ في الإدخال";
