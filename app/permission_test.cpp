@@ -119,6 +119,27 @@ Json args_for(const std::string& cmd) {
              {{"name", "Acme"}, {"activity", ""}, {"phone", ""}, {"address", ""}, {"tax_id", ""},
               {"commercial_reg", ""}, {"footer", ""}}}};
   if (cmd == "lock_period") return {{"until", "2000-01-01"}};
+  if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
+  if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
+  if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
+  if (cmd == "account_ledger") return {{"id", 1}};
+  if (cmd == "assets_register") return {{"asOf", "2000-01-31"}};
+  if (cmd == "assets_schedule") return {{"year", 2000}};
+  if (cmd == "asset_save")
+    return {{"id", 999}, {"asset", {{"name", "x"}, {"acquired", "2000-01-01"}, {"cost", 100}, {"life_months", 12}}}};
+  if (cmd == "depreciation_post") return {{"through", "2000-01"}};
+  if (cmd == "asset_dispose") return {{"disposal", {{"asset_id", 999}, {"date", "2000-01-01"}}}};
+  if (cmd == "set_dep_same_month") return {{"same", true}};
+  if (cmd == "employee_save") return {{"id", 999}, {"employee", {{"name", "x"}, {"basic", 0}}}};
+  if (cmd == "employee_statement") return {{"id", 999}};
+  if (cmd == "employee_tx")
+    return {{"t", {{"kind", "advance"}, {"employee_id", 999}, {"date", "2024-01-01"}, {"amount", 100}}}};
+  if (cmd == "payroll_draft") return {{"month", "2024-01"}};
+  if (cmd == "payroll_compute" || cmd == "payroll_post") return {{"month", "2024-01"}, {"lines", Json::array()}};
+  if (cmd == "set_payroll_settings")  // refused by its rules, after the check
+    return {{"settings",
+             {{"employee_ins_bp", -1}, {"employer_ins_bp", 0}, {"limits", Json::array()}, {"martyrs_bp", 0},
+              {"exemption", 0}, {"brackets", Json::array()}, {"phase_out", Json::array()}}}};
   return Json::object();
 }
 
@@ -235,11 +256,11 @@ TEST(PermissionCheck, ArgumentsAreReadBeforeThePermission) {
 
 TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
   TestApp t;
-  EXPECT_EQ(t.err("trial_balance"), "الأمر ده لسه مش متاح");
+  EXPECT_EQ(t.err("dashboard"), "الأمر ده لسه مش متاح");
   t.make_admin("boss");
   t.make_user("cash", "cashier");
   t.login("cash");
-  EXPECT_EQ(t.err("trial_balance"), kNotAllowed);
+  EXPECT_EQ(t.err("dashboard"), kNotAllowed);
   EXPECT_EQ(t.err("trade_post", {{"doc", trade_doc("sale")}}), "الأمر ده لسه مش متاح");
   EXPECT_EQ(t.err("trade_post", {{"doc", trade_doc("purchase")}}), kNotAllowed);
 }
