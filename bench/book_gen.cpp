@@ -444,6 +444,51 @@ std::optional<BookOp> make_instalment(BookGen& g) {
   return VoucherOp{v, {}};
 }
 
+// A cash sale of the last few hundred that no return names, or an expense
+// voucher of the day, cancelled by a reversal with the stock put back.
+std::optional<BookOp> make_void(BookGen& g) {
+  VoidOp op;
+  op.date = today(g);
+  if (!g.expenses_today.empty() && g.rng.per_mille(200)) {
+    op.doc_id = g.expenses_today.back();
+    g.expenses_today.pop_back();
+    op.reason = "سند مكرر";
+    return op;
+  }
+  if (g.cash_sales.empty()) return std::nullopt;
+  const auto at = static_cast<std::size_t>(g.rng.range(0, static_cast<std::int64_t>(g.cash_sales.size()) - 1));
+  const CashInvoiceCopy src = g.cash_sales[at];
+  g.cash_sales.erase(g.cash_sales.begin() + static_cast<std::ptrdiff_t>(at));
+  for (const auto& l : src.lines) g.on_hand[item_index(g, *l.item_id)] += l.qty_milli;
+  op.doc_id = src.id;
+  op.reason = "خطأ في الفاتورة";
+  return op;
+}
+
+std::optional<BookOp> make_payroll(BookGen& g) {
+  PayrollOp op;
+  op.month = month_of(g.day);
+  for (std::size_t e = 0; e < g.masters.employees.size(); ++e) {
+    PayInput in;
+    in.employee_id = g.masters.employees[e];
+    in.advance = g.advances[e];  // what is left of the month's advances is taken back
+    if (g.rng.per_mille(200)) in.extra = g.rng.range(2, 10) * 10000;
+    g.advances[e] = 0;
+    op.lines.push_back(in);
+  }
+  return op;
+}
+
+std::optional<BookOp> make_salaries(BookGen& g) {
+  std::vector<BookOp> ops;
+  for (std::size_t e = 0; e < g.salaries_due.size(); ++e) {
+    if (g.salaries_due[e] <= 0) continue;
+    ops.push_back(employee_op(g, EmployeeTxKind::SalaryPayment, e, g.salaries_due[e]));
+    g.salaries_due[e] = 0;
+  }
+  return first_of(g, std::move(ops));
+}
+
 AssetOp asset_op(BookGen& g, Money cost) {
   ++g.assets;
   AssetOp op;
@@ -470,6 +515,7 @@ std::optional<BookOp> make(BookGen& g, Slot s) {
     case Slot::PurchaseReturn: return make_purchase_return(g);
     case Slot::OtherRevenue: return make_other_revenue(g);
     case Slot::Transfer: return make_transfer(g);
+    case Slot::Void: return make_void(g);
     case Slot::Rent: return make_rent(g);
     case Slot::AccrualPayment: return make_accrual_payment(g);
     case Slot::Advances: return make_advances(g);
@@ -480,12 +526,15 @@ std::optional<BookOp> make(BookGen& g, Slot s) {
     case Slot::LoanInstalment: return make_instalment(g);
     case Slot::Depreciation: return DepreciationOp{month_of(g.day)};
     case Slot::AssetPurchase: return asset_op(g, g.rng.range(200, 1000) * 10000);
+    case Slot::Payroll: return make_payroll(g);
+    case Slot::Salaries: return make_salaries(g);
   }
   return std::nullopt;
 }
 
 void plan_next_day(BookGen& g) {
   ++g.day;
+  g.expenses_today.clear();
   due_groups(g.day, g.sales_due, g.open_sales, g.receipts_today);
   due_groups(g.day, g.purchases_due, g.open_purchases, g.payments_today);
   std::vector<Slot> day;
@@ -496,12 +545,14 @@ void plan_next_day(BookGen& g) {
   add(Slot::SupplierPayment, static_cast<std::int64_t>(g.payments_today.size()));
   add(Slot::Expense, g.rng.range(2, 4));
   add(Slot::SaleReturn, g.rng.range(1, 5));
+  add(Slot::Void, g.rng.range(0, 2));
   if (g.rng.per_mille(300)) add(Slot::PurchaseReturn, 1);
   if (weekday(g.day) == 4) add(Slot::OtherRevenue, 1);
   g.rng.shuffle(day);
 
   const int dom = day_of_month(g.day);
   if (dom == 1) day.push_back(Slot::Rent);
+  if (dom == 3) day.push_back(Slot::Salaries);
   if (dom == 5) day.push_back(Slot::Advances);
   if (dom == 10) day.push_back(Slot::AccrualPayment);
   if (dom == 20) day.push_back(Slot::AdvanceRepayments);
@@ -509,7 +560,8 @@ void plan_next_day(BookGen& g) {
     day.push_back(Slot::AssetPurchase);
   day.push_back(Slot::Transfer);
   if (is_month_end(g.day))
-    for (Slot s : {Slot::StockCount, Slot::Accrual, Slot::PartnerWithdrawal, Slot::LoanInstalment, Slot::Depreciation})
+    for (Slot s : {Slot::StockCount, Slot::Accrual, Slot::Payroll, Slot::PartnerWithdrawal, Slot::LoanInstalment,
+                   Slot::Depreciation})
       day.push_back(s);
   std::reverse(day.begin(), day.end());
   g.slots = std::move(day);
@@ -527,6 +579,7 @@ Result<BookGen> book_gen_start(Conn& c, std::uint64_t seed, BookPace pace) {
   g.masters = TRY(book_masters_create(c, g.rng, kBookStart));
   g.on_hand.assign(g.masters.items.size(), 0);
   g.advances.assign(g.masters.employees.size(), 0);
+  g.salaries_due.assign(g.masters.employees.size(), 0);
   for (std::size_t r = 0; r < g.masters.customers.size(); ++r) g.customer_weights.push_back(1000000 / (r + 10));
 
   // The day's sales, of 3.2 lines and 1.9 units a line on average.
@@ -538,12 +591,18 @@ Result<BookGen> book_gen_start(Conn& c, std::uint64_t seed, BookPace pace) {
       it.target_milli = std::max<std::int64_t>(
           static_cast<std::int64_t>(kStockDays * sales_per_day * 32 * 19 * 10 * it.weight / total_weight), 20000);
 
-  const std::int64_t capital = TRY(account_by_key(c, "acc.capital"));
-  Voucher deposit = voucher(g, VoucherType::PartnerDeposit, kCapital);
-  deposit.account_id = capital;
-  deposit.cash_account_id = bank(g);
-  deposit.note = "رأس المال";
-  g.pending.push_back(VoucherOp{deposit, {}});
+  // The company brings its capital in the bank and the cash box, a partner's
+  // current account, and what one customer owed and one supplier was owed.
+  OpeningOp opening;
+  opening.opening.date = kBookStart;
+  opening.opening.accounts = {{bank(g), kCapital, 0},
+                              {main_cash(g), 5000000, 0},
+                              {TRY(account_by_key(c, "acc.customers")), 2000000, 0},
+                              {TRY(account_by_key(c, "acc.suppliers")), 0, 1500000},
+                              {TRY(account_by_key(c, "acc.capital")), 0, kCapital},
+                              {TRY(account_by_key(c, "acc.partners")), 0, 5000000 + 2000000 - 1500000}};
+  opening.opening.parties = {{g.masters.customers[0], 2000000}, {g.masters.suppliers[0], 1500000}};
+  g.pending.push_back(opening);
   Voucher loan = voucher(g, VoucherType::LoanReceived, kLoan);
   loan.cash_account_id = bank(g);
   g.pending.push_back(VoucherOp{loan, {}});
@@ -576,8 +635,23 @@ BookOp book_gen_next(BookGen& g) {
 }
 
 Status book_gen_posted(BookGen& g, Conn& c, const BookOp& op, const std::vector<PostedDoc>& docs) {
+  if (docs.empty()) return {};
+  if (const auto* v = std::get_if<VoucherOp>(&op); v && v->voucher.vtype == VoucherType::Expense) {
+    g.expenses_today.push_back(docs.front().id);
+    return {};
+  }
+  if (std::holds_alternative<PayrollOp>(op)) {
+    auto st = TRY(c.prepare("SELECT employee_id, net FROM payslips WHERE doc_id = ?1"));
+    st.bind_all(docs.front().id);
+    while (TRY(st.step())) {
+      const std::int64_t employee = TRY(st.i64(0));
+      for (std::size_t e = 0; e < g.masters.employees.size(); ++e)
+        if (g.masters.employees[e] == employee) g.salaries_due[e] += TRY(st.i64(1));
+    }
+    return {};
+  }
   const auto* trade = std::get_if<TradeOp>(&op);
-  if (!trade || docs.empty()) return {};
+  if (!trade) return {};
   const TradeDoc& d = trade->doc;
   const std::int64_t id = docs.front().id;
   const Money total = TRY(sql_i64(c, "SELECT total FROM docs WHERE id = ?1", id));

@@ -1,12 +1,13 @@
 #pragma once
-// The generator of a realistic book, step by step from a seed: the capital,
-// a loan, the first assets and stock, then day after day about 240 sales
-// (1 to 8 lines, some with line or document discounts, a tenth on credit),
-// 20 purchases, receipts and supplier payments allocated to the invoices that
-// fall due, expenses, returns against earlier invoices, a daily transfer to
-// the bank, and at the turn of each month the rent, an accrual and its
-// payment, a stock count, employee advances and their repayment, the
-// partners' withdrawal, the loan instalment and the depreciation.
+// The generator of a realistic book, step by step from a seed: the opening
+// balances, a loan, the first assets and stock, then day after day about 240
+// sales (1 to 8 lines, some with line or document discounts, a tenth on
+// credit), 20 purchases, receipts and supplier payments allocated to the
+// invoices that fall due, expenses, returns against earlier invoices, a void
+// or two, a daily transfer to the bank, and at the turn of each month the
+// rent, an accrual and its payment, a stock count, employee advances and
+// their repayment, the payroll and the salaries paid out, the partners'
+// withdrawal, the loan instalment and the depreciation.
 //
 // The generator keeps its own copy of what the book holds (stock, open
 // invoices, recent cash invoices), so every step it makes is one the ledger
@@ -51,6 +52,7 @@ enum class Slot {
   PurchaseReturn,
   OtherRevenue,
   Transfer,
+  Void,
   Rent,
   AccrualPayment,
   Advances,
@@ -61,6 +63,8 @@ enum class Slot {
   LoanInstalment,
   Depreciation,
   AssetPurchase,
+  Payroll,
+  Salaries,
 };
 
 // How busy the shop is: the sales and purchases of a day are drawn from
@@ -84,10 +88,12 @@ struct BookGen {
   std::map<std::int64_t, std::vector<std::int64_t>> sales_due, purchases_due;  // day -> invoice ids
   std::vector<std::vector<std::int64_t>> receipts_today, payments_today;     // invoice ids, one party each
   std::deque<CashInvoiceCopy> cash_sales, cash_purchases;
+  std::vector<std::int64_t> expenses_today;  // vouchers a void may cancel
   Money cash_sales_today = 0;
   Money accrual_due = 0;
   Money loan_left = 0;
-  std::vector<Money> advances;  // per employee
+  std::vector<Money> advances;      // per employee
+  std::vector<Money> salaries_due;  // per employee, from the last payroll
   int assets = 0;
   std::vector<std::uint64_t> customer_weights;
 };

@@ -84,8 +84,9 @@ TEST(BookGen, TheBookHasEveryKindOfStepAndPassesTheIntegrityChecks) {
   const auto counts = step_counts(book.c);
   for (const char* kind : {"sale", "sale_return", "purchase", "purchase_return", "customer_receipt",
                            "supplier_payment", "expense", "transfer", "journal", "adjustment", "depreciation",
-                           "employee_advance", "advance_repayment", "partner_deposit", "loan_received",
-                           "loan_repayment", "partner_withdrawal", "fixed_asset_purchase", "other_revenue"})
+                           "employee_advance", "advance_repayment", "opening", "loan_received",
+                           "loan_repayment", "partner_withdrawal", "fixed_asset_purchase", "other_revenue",
+                           "reversal", "payroll", "salary_payment"})
     EXPECT_GT(counts.count(kind) ? counts.at(kind) : 0, 0) << kind;
   // Receipts and payments settle invoices; a tenth of the sales are on credit.
   EXPECT_GT(*sql_i64(book.c, "SELECT count(*) FROM allocations"), 0);

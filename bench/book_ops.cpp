@@ -4,8 +4,11 @@
 #include "ledger/allocation.h"
 #include "ledger/depreciation.h"
 #include "ledger/manual_journal.h"
+#include "ledger/opening_balances.h"
+#include "ledger/payroll_post.h"
 #include "ledger/trade.h"
 #include "ledger/try.h"
+#include "ledger/voiding.h"
 #include "ledger/vouchers.h"
 
 namespace {
@@ -56,6 +59,9 @@ std::string book_op_label(const BookOp& op) {
           },
           [](const DepreciationOp&) { return std::string("depreciation"); },
           [](const AssetOp&) { return std::string("fixed_asset_purchase"); },
+          [](const VoidOp&) { return std::string("void"); },
+          [](const PayrollOp&) { return std::string("payroll"); },
+          [](const OpeningOp&) { return std::string("opening"); },
       },
       op);
 }
@@ -70,6 +76,9 @@ Result<std::vector<PostedDoc>> book_op_post(Conn& c, const BookOp& op) {
           [&](const EmployeeOp& o) { return one(employee_tx_post(c, o.tx)); },
           [&](const DepreciationOp& o) { return depreciation_post_through(c, o.through); },
           [&](const AssetOp& o) { return asset_post(c, o); },
+          [&](const VoidOp& o) { return one(doc_void(c, o.doc_id, o.date, o.reason)); },
+          [&](const PayrollOp& o) { return one(payroll_sheet_post(c, o.month, o.lines)); },
+          [&](const OpeningOp& o) { return one(opening_doc_post(c, o.opening)); },
       },
       op);
 }

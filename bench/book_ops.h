@@ -1,8 +1,9 @@
 #pragma once
 // One step of the generated book, in the records the ledger's posting
 // functions take, and its posting. A step writes one document, except the
-// month's depreciation (one per month that is due) and the purchase of an
-// asset (the voucher, then the register row).
+// month's depreciation (one per month that is due; none when nothing is
+// due), and the purchase of an asset writes its register row after the
+// voucher.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "ledger/employee_tx.h"
 #include "ledger/error.h"
 #include "ledger/fixed_assets.h"
+#include "ledger/payroll_lines.h"
 #include "ledger/posted_doc.h"
 #include "ledger/records.h"
 #include "ledger/sqlite.h"
@@ -49,12 +51,28 @@ struct DepreciationOp {
   std::string through;  // "YYYY-MM"
 };
 
+struct VoidOp {
+  std::int64_t doc_id = 0;
+  std::string date;
+  std::string reason;
+};
+
+struct PayrollOp {
+  std::string month;  // "YYYY-MM"
+  std::vector<PayInput> lines;
+};
+
+struct OpeningOp {
+  Opening opening;
+};
+
 struct AssetOp {
   Voucher purchase;  // fixed_asset_purchase
   NewAsset asset;
 };
 
-using BookOp = std::variant<TradeOp, VoucherOp, AdjustOp, JournalOp, EmployeeOp, DepreciationOp, AssetOp>;
+using BookOp = std::variant<TradeOp, VoucherOp, AdjustOp, JournalOp, EmployeeOp, DepreciationOp, AssetOp, VoidOp,
+                            PayrollOp, OpeningOp>;
 
 // A short name of the step's kind for the per-kind figures ("sale",
 // "customer_receipt", "depreciation", ...).
