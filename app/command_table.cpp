@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "app/account_ledger.h"
+#include "app/asset_commands.h"
 #include "app/backup_commands.h"
 #include "app/company_commands.h"
 #include "app/dispatch.h"
 #include "app/messaging_commands.h"
 #include "app/pending_commands.h"
+#include "app/report_commands.h"
 #include "app/session_commands.h"
 #include "app/user_commands.h"
 
@@ -67,26 +70,26 @@ const std::vector<CommandDef>& table() {
       {"backups_folder", signed_in(), cmd_backups_folder},
       {"open_whatsapp", signed_in(), cmd_open_whatsapp},
       // reports
-      {"trial_balance", any_of({P::reports}), cmd_pending},
-      {"vat_summary", any_of({P::reports}), cmd_pending},
-      {"integrity_checks", any_of({P::reports}), cmd_pending},
-      {"income_statement", any_of({P::reports}), cmd_pending},
+      {"trial_balance", any_of({P::reports}), cmd_trial_balance},
+      {"vat_summary", any_of({P::reports}), cmd_vat_summary},
+      {"integrity_checks", any_of({P::reports}), cmd_integrity_checks},
+      {"income_statement", any_of({P::reports}), cmd_income_statement},
       {"dashboard", any_of({P::reports}), cmd_pending},
-      {"balance_sheet", any_of({P::reports}), cmd_pending},
-      {"cash_flow", any_of({P::reports}), cmd_pending},
-      {"equity_changes", any_of({P::reports}), cmd_pending},
-      {"fin_notes", any_of({P::reports}), cmd_pending},
-      {"vat_return", any_of({P::reports}), cmd_pending},
-      {"monthly_summary", any_of({P::reports}), cmd_pending},
-      {"account_ledger", any_of({P::reports}), cmd_pending},
-      {"stock_report", any_of({P::reports, P::inventory}), cmd_pending},
+      {"balance_sheet", any_of({P::reports}), cmd_balance_sheet},
+      {"cash_flow", any_of({P::reports}), cmd_cash_flow},
+      {"equity_changes", any_of({P::reports}), cmd_equity_changes},
+      {"fin_notes", any_of({P::reports}), cmd_fin_notes},
+      {"vat_return", any_of({P::reports}), cmd_vat_return},
+      {"monthly_summary", any_of({P::reports}), cmd_monthly_summary},
+      {"account_ledger", any_of({P::reports}), cmd_account_ledger},
+      {"stock_report", any_of({P::reports, P::inventory}), cmd_stock_report},
       // fixed assets
-      {"assets_register", any_of({P::journals, P::reports}), cmd_pending},
-      {"assets_schedule", any_of({P::journals, P::reports}), cmd_pending},
-      {"asset_save", any_of({P::journals}), cmd_pending},
-      {"depreciation_post", any_of({P::journals}), cmd_pending},
-      {"asset_dispose", any_of({P::journals}), cmd_pending},
-      {"set_dep_same_month", any_of({P::admin}), cmd_pending},
+      {"assets_register", any_of({P::journals, P::reports}), cmd_assets_register},
+      {"assets_schedule", any_of({P::journals, P::reports}), cmd_assets_schedule},
+      {"asset_save", any_of({P::journals}), cmd_asset_save},
+      {"depreciation_post", any_of({P::journals}), cmd_depreciation_post},
+      {"asset_dispose", any_of({P::journals}), cmd_asset_dispose},
+      {"set_dep_same_month", any_of({P::admin}), cmd_set_dep_same_month},
       // payroll
       {"employees_list", any_of({P::journals, P::treasury, P::reports}), cmd_pending},
       {"employee_save", any_of({P::journals}), cmd_pending},

@@ -121,6 +121,17 @@ Json args_for(const std::string& cmd) {
   if (cmd == "lock_period") return {{"until", "2000-01-01"}};
   if (cmd == "backup_restore") return {{"name", "varlo-missing.db"}};
   if (cmd == "open_whatsapp") return {{"number", "123"}, {"text", "x"}};
+  if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
+  if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
+  if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
+  if (cmd == "account_ledger") return {{"id", 1}};
+  if (cmd == "assets_register") return {{"asOf", "2000-01-31"}};
+  if (cmd == "assets_schedule") return {{"year", 2000}};
+  if (cmd == "asset_save")
+    return {{"id", 999}, {"asset", {{"name", "x"}, {"acquired", "2000-01-01"}, {"cost", 100}, {"life_months", 12}}}};
+  if (cmd == "depreciation_post") return {{"through", "2000-01"}};
+  if (cmd == "asset_dispose") return {{"disposal", {{"asset_id", 999}, {"date", "2000-01-01"}}}};
+  if (cmd == "set_dep_same_month") return {{"same", true}};
   return Json::object();
 }
 
@@ -237,11 +248,11 @@ TEST(PermissionCheck, ArgumentsAreReadBeforeThePermission) {
 
 TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
   TestApp t;
-  EXPECT_EQ(t.err("trial_balance"), "الأمر ده لسه مش متاح");
+  EXPECT_EQ(t.err("dashboard"), "الأمر ده لسه مش متاح");
   t.make_admin("boss");
   t.make_user("cash", "cashier");
   t.login("cash");
-  EXPECT_EQ(t.err("trial_balance"), kNotAllowed);
+  EXPECT_EQ(t.err("dashboard"), kNotAllowed);
   EXPECT_EQ(t.err("trade_post", {{"doc", trade_doc("sale")}}), "الأمر ده لسه مش متاح");
   EXPECT_EQ(t.err("trade_post", {{"doc", trade_doc("purchase")}}), kNotAllowed);
 }

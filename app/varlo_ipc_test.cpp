@@ -11,6 +11,8 @@
 
 #include "app/testing_ipc.h"
 #include "ledger/json.h"
+#include "ledger/posted_book_test.h"
+#include "ledger/schema.h"
 #include "ledger/testing.h"
 
 namespace fs = std::filesystem;
@@ -51,7 +53,7 @@ TEST(VarloIpc, ServesTheSessionAndUserCommandsOnAFreshDatabase) {
                       req("info"),
                       R"({"cmd":"no_such_command"})",
                       R"(not json, with the password )" + password,
-                      req("trial_balance"),
+                      req("dashboard"),
                   });
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
@@ -109,6 +111,36 @@ TEST(VarloIpc, UploadsTakeTheFileAsTheBody) {
   EXPECT_EQ(r.lines[1], missing.dump());
 }
 
+TEST(VarloIpc, ServesTheFixedAssetCommands) {
+  Sandbox s;
+  const Json car{{"name", "سيارة"}, {"acquired", "2025-01-10"}, {"cost", 120000}, {"life_months", 12}};
+  IpcRun r = run_ipc(s.tmp.path, s.env_db((s.tmp.path / "a.db").string()),
+                     {req("set_dep_same_month", {{"same", true}}),
+                      req("asset_save", {{"id", nullptr}, {"asset", car}}),
+                      req("depreciation_post", {{"through", "2025-02"}}),
+                      req("depreciation_post", {{"through", "2025-02"}}),
+                      req("asset_dispose", {{"disposal", {{"asset_id", 1}, {"date", "2025-03-05"}}}}),
+                      req("assets_register", {{"asOf", "2025-03-31"}}),
+                      req("assets_schedule", {{"year", 2025}}),
+                      req("asset_save", {{"id", 1}, {"asset", car}})});
+  ASSERT_EQ(r.lines.size(), 8u) << r.out << r.err;
+  EXPECT_EQ(r.lines[0], R"({"ok":null})");
+  EXPECT_EQ(r.lines[1], R"({"ok":1})");
+  EXPECT_EQ(r.lines[2], R"({"ok":[{"id":1,"number":1},{"id":2,"number":2}]})");
+  EXPECT_EQ(r.lines[3], R"({"ok":[]})");
+  EXPECT_EQ(r.lines[4], R"({"ok":{"id":3,"number":3}})");
+  EXPECT_EQ(r.lines[5],
+            R"({"ok":{"as_of":"2025-03-31","rows":[{"id":1,"code":"FA-001","name":"سيارة","category":"",)"
+            R"("acquired":"2025-01-10","cost":120000,"salvage":0,"life_months":12,"start_month":"2025-01",)"
+            R"("same_month":true,"monthly":10000,"accumulated":30000,"book_value":90000,"booked":30000,)"
+            R"("unposted":0,"status":"disposed","disposed_on":"2025-03-05","disposal_doc_id":3,"proceeds":0}],)"
+            R"("register_cost":0,"books_cost":-120000,"register_booked":0,"books_accumulated":0}})");
+  EXPECT_EQ(r.lines[6], R"({"ok":[{"asset_id":1,"code":"FA-001","name":"سيارة",)"
+                        R"("months":[10000,10000,10000,0,0,0,0,0,0,0,0,0],"total":30000}]})");
+  // The saved terms are unchanged, so a disposed asset may still be saved.
+  EXPECT_EQ(r.lines[7], R"({"ok":1})");
+}
+
 TEST(VarloIpc, FindsItsDatabaseByTheEnvironment) {
   struct Case {
     const char* env;      // nullptr: unset
@@ -148,6 +180,80 @@ TEST(VarloIpc, AFatalStartPrintsItsMessageAndExits101) {
   EXPECT_TRUE(bad_move.err.starts_with("moving data from " + (s.xdg / "com.torvane.accounting").string() + " failed: "))
       << bad_move.err;
   EXPECT_FALSE(fs::exists(s.xdg / "Varlo" / "accounting.db"));
+}
+
+// The statement commands on a posted book, each answer checked for its keys
+// in the order written.
+TEST(VarloIpc, AnswersTheStatementCommandsOnAPostedBook) {
+  Sandbox s;
+  const std::string db = (s.tmp.path / "company.db").string();
+  {
+    auto c = db_init(db);
+    ASSERT_TRUE(c) << error_text(c.error());
+    post_statement_book(*c);
+  }
+  const std::pair<const char*, Json> cmds[] = {
+      {"trial_balance", {{"from", "2025-01-01"}, {"to", nullptr}}},
+      {"vat_summary", Json::object()},
+      {"income_statement", {{"from", ""}, {"to", "2025-12-31"}}},
+      {"balance_sheet", {{"asOf", "2025-12-31"}}},
+      {"cash_flow", {{"from", "2025-01-01"}, {"to", "2025-12-31"}}},
+      {"equity_changes", {{"from", "2025-01-01"}, {"to", "2025-12-31"}}},
+      {"fin_notes", {{"asOf", "2025-12-31"}}},
+      {"vat_return", {{"year", 2025}}},
+      {"monthly_summary", {{"year", 2025}}},
+      {"stock_report", Json::object()},
+      {"integrity_checks", Json::object()},
+      {"account_ledger", {{"id", 1}}},
+  };
+  std::vector<std::string> input;
+  for (const auto& [cmd, args] : cmds) input.push_back(req(cmd, args));
+  IpcRun r = run_ipc(s.tmp.path, s.env_db(db), input);
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), std::size(cmds)) << r.out << r.err;
+  auto keys = [](const OJson& o) {
+    std::string out;
+    for (auto it = o.begin(); it != o.end(); ++it) out += (out.empty() ? "" : ",") + it.key();
+    return out;
+  };
+  std::vector<OJson> ok;
+  for (std::size_t i = 0; i < r.lines.size(); ++i) {
+    OJson line = OJson::parse(r.lines[i]);
+    ASSERT_TRUE(line.contains("ok")) << cmds[i].first << ": " << r.lines[i];
+    ok.push_back(line["ok"]);
+  }
+  EXPECT_EQ(keys(ok[0][0]), "code,name,type,opening_debit,opening_credit,debit,credit,balance");
+  EXPECT_EQ(keys(ok[1]), "sales_vat,sales_returns_vat,purchases_vat,purchase_returns_vat,output,input,net");
+  EXPECT_EQ(keys(ok[2]),
+            "sales,cost_of_sales,gross_profit,expenses,total_expenses,operating_profit,other_revenue,net_profit");
+  EXPECT_EQ(keys(ok[2]["sales"]), "title,lines,total");
+  EXPECT_EQ(keys(ok[2]["sales"]["lines"][0]), "account_id,code,name,amount");
+  EXPECT_EQ(keys(ok[3]),
+            "as_of,assets,total_assets,liabilities,total_liabilities,equity,profit,total_equity,difference");
+  EXPECT_EQ(ok[3]["difference"], 0);
+  EXPECT_EQ(ok[3]["profit"], ok[2]["net_profit"]);
+  EXPECT_EQ(keys(ok[4]),
+            "from,to,net_profit,adjustments,working_capital,operating,investing_lines,investing,financing_lines,"
+            "financing,net_change,cash_start,cash_end,cash_books,difference");
+  EXPECT_EQ(ok[4]["difference"], 0);
+  EXPECT_EQ(keys(ok[5]), "from,to,columns,rows,balance_sheet_total,difference");
+  EXPECT_EQ(ok[5]["difference"], 0);
+  EXPECT_EQ(keys(ok[6]), "as_of,policies,notes");
+  EXPECT_EQ(keys(ok[6]["notes"][0]), "title,lines,total_label,total");
+  EXPECT_EQ(keys(ok[7]), "year,months,vat_out_account");
+  EXPECT_EQ(keys(ok[7]["months"][0]), "month,sales,output,purchases,input,net,start,paid,end");
+  EXPECT_EQ(keys(ok[8][0]),
+            "month,sales,cost_of_sales,gross_profit,expenses,other_revenue,net_profit,purchases,collections,payments");
+  EXPECT_EQ(keys(ok[9][0]),
+            "item_id,code,name,unit,opening_qty,opening_value,in_qty,in_value,out_qty,out_value,closing_qty,"
+            "closing_value,reorder_milli,needs_reorder");
+  ASSERT_EQ(ok[10].size(), 13u);
+  for (const auto& c : ok[10]) {
+    EXPECT_EQ(keys(c), "name,ok,detail");
+    EXPECT_EQ(c["ok"], true) << c["name"] << " " << c["detail"];
+  }
+  EXPECT_EQ(keys(ok[11]), "opening,rows,closing");
+  EXPECT_EQ(keys(ok[11]["rows"][0]), "date,doc_id,kind,number,memo,debit,credit,balance");
 }
 
 }  // namespace

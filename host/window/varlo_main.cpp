@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iostream>
 #include <string>
 
+#include "app/setup.h"
 #include "host/updater/restart.h"
 #include "host/webhost/app_config.h"
+#include "host/window/app_bridge.h"
 #include "host/window/window.h"
 
 namespace {
@@ -59,5 +62,11 @@ int main(int argc, char** argv) {
   if (opts.automation) {
     if (const char* p = std::getenv("VARLO_PRINT_TO"); p && *p) opts.print_to = p;
   }
-  return window_run(job.cfg, IpcDispatch{}, image, opts);
+
+  auto app = app_setup(setup_env_from_process(), std::cerr);
+  if (!app) {
+    std::cerr << "running the application failed: " << app.error() << '\n';
+    return kFatalStatus;
+  }
+  return window_run(job.cfg, app_bridge(**app), image, opts);
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "host/updater/update_testing.h"
 #include "host/window/window.h"
 #include "ledger/testing.h"
 
@@ -50,6 +51,11 @@ std::string page_run(WebKitWebView* view, const char* body) {
   return out.json;
 }
 
+bool page_loaded(WebKitWebView* v) {
+  const char* uri = webkit_web_view_get_uri(v);
+  return !webkit_web_view_is_loading(v) && uri && std::string(uri) == "varlo://localhost/index.html";
+}
+
 class WindowRoute : public ::testing::Test {
  protected:
   TempDir tmp;
@@ -69,10 +75,7 @@ class WindowRoute : public ::testing::Test {
     };
     w = window_open(app_config(), d, ProgramImage{}, WindowOptions{});
     WebKitWebView* v = window_view(w);
-    ASSERT_TRUE(spin_until([&] {
-      const char* uri = webkit_web_view_get_uri(v);
-      return !webkit_web_view_is_loading(v) && uri && std::string(uri) == "varlo://localhost/index.html";
-    }));
+    ASSERT_TRUE(spin_until([&] { return page_loaded(v); }));
   }
   void TearDown() override {
     if (w) window_close(w);
@@ -110,6 +113,102 @@ TEST_F(WindowRoute, ArgumentsGoInAndErrorsComeBackAsText) {
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].args, Json::parse(R"({"id": 7, "name": "عميل"})"));
   EXPECT_TRUE(calls[0].body.empty());
+}
+
+// The page's updater calls reach the host's updater, its download's progress
+// comes back as events, and a refused update is a rejected call.
+class WindowUpdate : public ::testing::Test {
+ protected:
+  static inline update_testing::Server* server = nullptr;
+  static void SetUpTestSuite() { server = new update_testing::Server(); }
+  static void TearDownTestSuite() {
+    delete server;
+    server = nullptr;
+  }
+
+  TempDir tmp;
+  update_testing::SigningKey key;
+  std::string program = tmp.file("varlo");
+  std::string old_program = "#!/bin/sh\nexit 3\n";
+  std::string new_program = "#!/bin/sh\nexit 0\n";
+  Window* w = nullptr;
+
+  void SetUp() override {
+    ASSERT_GT(server->port, 0);
+    setenv("XDG_DATA_HOME", tmp.file("data").c_str(), 1);
+    setenv("XDG_CACHE_HOME", tmp.file("cache").c_str(), 1);
+    ASSERT_TRUE(gtk_init_check(nullptr, nullptr)) << "no display";
+    update_testing::write_file(program, old_program, 0755);
+    AppConfig cfg = app_config();
+    cfg.updater.endpoints = {server->url("/latest.json")};
+    cfg.updater.pubkey = key.config_pubkey();
+    cfg.updater.ca_file = server->cert;
+    w = window_open(cfg, IpcDispatch{}, ProgramImage{program, {program}}, WindowOptions{});
+    ASSERT_TRUE(spin_until([&] { return page_loaded(window_view(w)); }));
+  }
+  void TearDown() override {
+    if (w) window_close(w);
+  }
+
+  void publish(const std::string& version, const std::string& signature) {
+    update_testing::write_file(server->www + "/varlo-new", new_program);
+    Json m{{"version", version},
+           {"notes", "n"},
+           {"pub_date", "2025-03-01T00:00:00Z"},
+           {"platforms",
+            {{"linux-x86_64", {{"url", server->url("/varlo-new")}, {"signature", base64_encode(signature)}}}}}};
+    update_testing::write_file(server->www + "/latest.json", json_dump(m));
+  }
+
+  Json page_call(const char* facility) {
+    std::string body = std::string(R"(
+      const events = [];
+      window.__varloHostEvent = (name, payload) => events.push([name, payload]);
+      const r = await fetch('/host/)") + facility + R"(', {method: 'POST', body: '{}'});
+      const answer = await r.json();
+      // Events and the answer travel apart; give the last event time to land.
+      for (let i = 0; i < 100 && r.ok && events.length && events[events.length - 1][0] !== 'finished'; i++)
+        await new Promise(res => setTimeout(res, 20));
+      return [r.status, answer, events];
+    )";
+    return Json::parse(page_run(window_view(w), body.c_str()));
+  }
+};
+
+TEST_F(WindowUpdate, PageChecksDownloadsAndHearsTheProgress) {
+  publish("0.2.0", key.sign(new_program, true));
+  Json check = page_call("updater.check");
+  EXPECT_EQ(check[0], 200);
+  EXPECT_EQ(check[1]["version"], "0.2.0");
+
+  Json got = page_call("updater.download_and_install");
+  ASSERT_EQ(got[0], 200) << got.dump();
+  EXPECT_EQ(update_testing::slurp(program), new_program);
+  const Json& events = got[2];
+  ASSERT_GE(events.size(), 3u) << events.dump();
+  EXPECT_EQ(events.front()[0], "started");
+  EXPECT_EQ(events.front()[1]["content_length"], new_program.size());
+  size_t total = 0;
+  for (size_t i = 1; i + 1 < events.size(); ++i) {
+    EXPECT_EQ(events[i][0], "progress");
+    total += events[i][1]["chunk_length"].get<size_t>();
+  }
+  EXPECT_EQ(total, new_program.size());
+  EXPECT_EQ(events.back()[0], "finished");
+}
+
+TEST_F(WindowUpdate, RefusedUpdatesAreRejectedCallsAndChangeNothing) {
+  publish("0.2.0", key.sign(new_program + "x", true));
+  Json got = page_call("updater.download_and_install");
+  EXPECT_EQ(got[0], 400);
+  EXPECT_TRUE(got[1].is_string()) << got.dump();
+  EXPECT_EQ(update_testing::slurp(program), old_program);
+
+  publish("0.1.1", key.sign(new_program, true));
+  EXPECT_EQ(page_call("updater.check")[1], Json(nullptr));
+  got = page_call("updater.download_and_install");
+  EXPECT_EQ(got[0], 400);
+  EXPECT_EQ(update_testing::slurp(program), old_program);
 }
 
 }  // namespace

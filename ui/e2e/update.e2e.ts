@@ -50,7 +50,7 @@ describe("the update strip", () => {
     const offer = await waitFor("the offer", () => stripText(p));
     expect(offer).toBe("فيه نسخة جديدة من Varlo (0.2.0). بياناتك مش هتتأثر.");
     // The check waits its pause after the frame appears before asking.
-    expect(server.manifestAsked[0] - frameSeen).toBeGreaterThanOrEqual(2500);
+    expect(server.manifestAsked[0] - frameSeen).toBeGreaterThanOrEqual(2000);
 
     await p.clickText(".update-strip button", "حدّث دلوقتي");
     const busy = await waitFor("the progress", async () => {

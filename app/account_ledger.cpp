@@ -1,0 +1,60 @@
+#include "app/account_ledger.h"
+
+#include "app/handler_frame.h"
+#include "app/statement_json.h"
+#include "ledger/report_period.h"
+#include "ledger/try.h"
+
+Result<LedgerStatement> account_ledger_build(Conn& c, std::int64_t account_id, const std::optional<std::string>& from,
+                                             const std::optional<std::string>& to) {
+  std::optional<std::string> type = TRY(sql_opt_text(c, "SELECT type FROM accounts WHERE id = ?1", account_id));
+  if (!type) return not_found("الحساب");
+  const Money sign = (*type == "asset" || *type == "expense") ? 1 : -1;
+  std::string f = TRY(period_from(from));
+  std::string t = TRY(period_to(to));
+
+  LedgerStatement s;
+  s.opening = sign * TRY(sql_i64(c,
+                                 "SELECT coalesce(sum(l.debit - l.credit), 0) FROM journal_lines l "
+                                 "JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "
+                                 "WHERE l.account_id = ?1 AND (e.date < ?2 OR d.kind = 'opening') AND e.date <= ?3",
+                                 account_id, f, t));
+  auto st = TRY(c.prepare(
+      "SELECT e.date, d.id, d.kind, d.number, p.name, e.memo, l.debit, l.credit FROM journal_lines l "
+      "JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "
+      "LEFT JOIN parties p ON p.id = l.party_id "
+      "WHERE l.account_id = ?1 AND d.kind <> 'opening' AND e.date >= ?2 AND e.date <= ?3 "
+      "ORDER BY e.date, d.id, l.id"));
+  st.bind_all(account_id, f, t);
+  Money balance = s.opening;
+  while (TRY(st.step())) {
+    LedgerRow r;
+    r.date = TRY(st.text(0));
+    r.doc_id = TRY(st.i64(1));
+    r.kind = TRY(st.text(2));
+    r.number = TRY(st.i64(3));
+    std::optional<std::string> party = TRY(st.opt_text(4));
+    std::string memo = TRY(st.text(5));
+    r.memo = party ? *party + " — " + memo : memo;
+    r.debit = TRY(st.i64(6));
+    r.credit = TRY(st.i64(7));
+    balance += sign * (r.debit - r.credit);
+    r.balance = balance;
+    s.rows.push_back(std::move(r));
+  }
+  s.closing = balance;
+  return s;
+}
+
+Reply cmd_account_ledger(const Call& call) {
+  auto id = ARG(call, std::int64_t, "id");
+  auto from = ARG(call, std::optional<std::string>, "from");
+  auto to = ARG(call, std::optional<std::string>, "to");
+  std::optional<Result<LedgerStatement>> built;
+  Reply locked = with_db(call, [&](Db& db) {
+    built.emplace(account_ledger_build(db.conn, id, from, to));
+    return reply_null();
+  });
+  if (!locked.ok() || !built) return locked;
+  return ledger_statement_reply(*built);
+}

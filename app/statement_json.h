@@ -1,0 +1,27 @@
+#pragma once
+// The JSON writers of the records that several statement answers share:
+// sections, labelled amounts, integer arrays and ledger statements. Each
+// entry writer writes the caller's key and the value into the open object.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/json_out.h"
+#include "app/reply.h"
+#include "ledger/ledger_statement.h"
+#include "ledger/section.h"
+
+// {"title", "lines": [{"account_id", "code", "name", "amount"}], "total"}.
+void section_write(JsonOut& out, const Section& s);
+void section_entry(JsonOut& out, std::string_view key, const Section& s);
+void sections_entry(JsonOut& out, std::string_view key, const std::vector<Section>& sections);
+// [{"label", "amount"}].
+void labeled_amounts_entry(JsonOut& out, std::string_view key, const std::vector<LabeledAmount>& lines);
+void int_array_entry(JsonOut& out, std::string_view key, const std::vector<std::int64_t>& values);
+
+// {"opening", "rows": [{"date", "doc_id", "kind", "number", "memo", "debit",
+// "credit", "balance"}], "closing"}.
+std::string ledger_statement_to_json(const LedgerStatement& s);
+// The statement, or the error's display text.
+Reply ledger_statement_reply(const Result<LedgerStatement>& r);
