@@ -119,6 +119,8 @@ Json args_for(const std::string& cmd) {
              {{"name", "Acme"}, {"activity", ""}, {"phone", ""}, {"address", ""}, {"tax_id", ""},
               {"commercial_reg", ""}, {"footer", ""}}}};
   if (cmd == "lock_period") return {{"until", "2000-01-01"}};
+  if (cmd == "backup_restore") return {{"name", "varlo-missing.db"}};
+  if (cmd == "open_whatsapp") return {{"number", "123"}, {"text", "x"}};
   if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
   if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
   if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
