@@ -8,6 +8,7 @@
 #include "app/backup_commands.h"
 #include "app/company_commands.h"
 #include "app/dispatch.h"
+#include "app/export_command.h"
 #include "app/employee_commands.h"
 #include "app/payroll_commands.h"
 #include "app/messaging_commands.h"
@@ -104,7 +105,7 @@ const std::vector<CommandDef>& table() {
       {"payroll_settings", signed_in(), cmd_payroll_settings},
       {"set_payroll_settings", any_of({P::admin}), cmd_set_payroll_settings},
       // export
-      {"export_xlsx", signed_in(), cmd_pending},
+      {"export_xlsx", signed_in(), cmd_export_xlsx},
       // imports; the two close commands ask for a signed-in user while users exist
       {"import_open", any_of({P::admin}), cmd_pending},
       {"import_list_preview", any_of({P::admin}), cmd_pending},
