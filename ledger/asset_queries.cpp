@@ -35,6 +35,14 @@ Result<Money> posted_depreciation_through(Conn& c, std::int64_t asset_id, std::i
                  asset_id, month_text(m));
 }
 
+Result<Money> posted_depreciation_booked(Conn& c, std::int64_t asset_id, std::int64_t m, std::string_view date) {
+  return sql_i64(c,
+                 "SELECT coalesce(sum(x.amount), 0) FROM asset_depreciation x JOIN docs d ON d.id = x.doc_id "
+                 "WHERE x.asset_id = ?1 AND x.month <= ?2 AND d.date <= ?3 AND "
+                 "NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = x.doc_id)",
+                 asset_id, month_text(m), date);
+}
+
 Result<Money> posted_depreciation_total(Conn& c, std::int64_t asset_id) {
   return sql_i64(c,
                  "SELECT coalesce(sum(amount), 0) FROM asset_depreciation x WHERE asset_id = ?1 AND "

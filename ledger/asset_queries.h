@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "ledger/error.h"
 #include "ledger/money.h"
@@ -30,6 +31,10 @@ Result<bool> depreciation_month_posted(Conn& c, std::int64_t asset_id, std::int6
 Result<std::set<std::string>> depreciation_months_posted(Conn& c, std::int64_t asset_id);
 // The counting depreciation of the asset's months up to and including m.
 Result<Money> posted_depreciation_through(Conn& c, std::int64_t asset_id, std::int64_t m);
+// The same, only from documents dated on or before the date: what the books
+// hold by then. A disposal's catch-up and the months carried past a lock sit
+// in documents dated after their months.
+Result<Money> posted_depreciation_booked(Conn& c, std::int64_t asset_id, std::int64_t m, std::string_view date);
 // All counting depreciation of the asset.
 Result<Money> posted_depreciation_total(Conn& c, std::int64_t asset_id);
 // The first month after m with counting depreciation, if any.

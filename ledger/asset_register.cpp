@@ -41,7 +41,7 @@ Result<AssetRow> row_build(Conn& c, const FixedAsset& a, std::string_view as_of,
 
   r.accumulated = accumulated_through(a, k);
   const Money opening = first ? accumulated_through(a, std::min(k + 1, *first) - 1) : 0;
-  const i128 booked = static_cast<i128>(TRY(posted_depreciation_through(c, a.id, k))) + opening;
+  const i128 booked = static_cast<i128>(TRY(posted_depreciation_booked(c, a.id, k, as_of))) + opening;
   TRYV(bound_check(booked));
   r.booked = static_cast<Money>(booked);
   r.unposted = r.accumulated - r.booked;

@@ -35,7 +35,7 @@ struct AssetRow {
   Money monthly = 0;      // the even instalment of cost − salvage over the life
   Money accumulated = 0;  // the schedule's depreciation up to the register month (or the disposal)
   Money book_value = 0;   // cost − accumulated
-  Money booked = 0;       // posted and not voided, plus what the opening balances carry
+  Money booked = 0;       // posted by the date and not voided, plus what the opening balances carry
   Money unposted = 0;     // accumulated − booked
   AssetStatus status = AssetStatus::NotStarted;
   std::optional<std::string> disposed_on;
