@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -119,6 +121,24 @@ Json args_for(const std::string& cmd) {
              {{"name", "Acme"}, {"activity", ""}, {"phone", ""}, {"address", ""}, {"tax_id", ""},
               {"commercial_reg", ""}, {"footer", ""}}}};
   if (cmd == "lock_period") return {{"until", "2000-01-01"}};
+  if (cmd == "backup_restore") return {{"name", "varlo-missing.db"}};
+  if (cmd == "open_whatsapp") return {{"number", "123"}, {"text", "x"}};
+  if (cmd == "account_create")
+    return {{"account", {{"code", ""}, {"name", ""}, {"type", "asset"}, {"category", ""}}}};
+  if (cmd == "parties_search") return {{"kind", "customer"}, {"q", ""}};
+  if (cmd == "party_get" || cmd == "party_statement") return {{"id", 999}};
+  if (cmd == "party_save") return {{"kind", "customer"}, {"id", 999}, {"party", {{"name", "x"}}}};
+  if (cmd == "party_balances") return {{"kind", "supplier"}};
+  if (cmd == "items_search") return {{"q", ""}};
+  if (cmd == "item_save") return {{"id", 999}, {"item", {{"name", "x"}, {"unit", "u"}}}};
+  if (cmd == "docs_list") return {{"kind", "sale"}, {"search", ""}, {"offset", 0}, {"limit", 10}};
+  if (cmd == "doc_get" || cmd == "returnable_lines") return {{"id", 999}};
+  if (cmd == "adjustment_post") return {{"date", "2000-01-01"}, {"note", ""}, {"lines", Json::array()}};
+  if (cmd == "journal_post") return {{"date", "2000-01-01"}, {"memo", ""}, {"lines", Json::array()}};
+  if (cmd == "opening_post")
+    return {{"opening", {{"date", "2000-01-01"}, {"accounts", {{{"account_id", 1}, {"debit", 0}, {"credit", 0}}}}}}};
+  if (cmd == "open_invoices" || cmd == "open_payments") return {{"partyId", 999}};
+  if (cmd == "allocate") return {{"paymentId", 999}, {"invoiceId", 999}, {"amount", 100}};
   if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
   if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
   if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
@@ -130,6 +150,7 @@ Json args_for(const std::string& cmd) {
   if (cmd == "depreciation_post") return {{"through", "2000-01"}};
   if (cmd == "asset_dispose") return {{"disposal", {{"asset_id", 999}, {"date", "2000-01-01"}}}};
   if (cmd == "set_dep_same_month") return {{"same", true}};
+  if (cmd == "export_xlsx") return {{"spec", {{"title", "x"}, {"columns", Json::array()}, {"rows", Json::array()}}}};
   if (cmd == "employee_save") return {{"id", 999}, {"employee", {{"name", "x"}, {"basic", 0}}}};
   if (cmd == "employee_statement") return {{"id", 999}};
   if (cmd == "employee_tx")
@@ -200,8 +221,20 @@ void run_matrix(TestApp& t, const std::optional<std::string>& role, bool users_e
   }
 }
 
+// The export writes into the Downloads folder and asks the desktop to show the
+// file: both are pointed into the test's folder, with no desktop to answer.
+void desktop_isolate(const TempDir& dir) {
+  const std::string home = (dir.path / "home").string();
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (home + "/none").c_str(), 1);
+  for (const char* v : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(v);
+}
+
 TEST(PermissionCheck, EveryCommandForEveryRoleSignedInOrNot) {
   TestApp t;
+  desktop_isolate(t.dir);
   run_matrix(t, std::nullopt, /*users_exist=*/false);
 
   t.make_admin("boss");
@@ -261,8 +294,6 @@ TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
   t.make_user("cash", "cashier");
   t.login("cash");
   EXPECT_EQ(t.err("dashboard"), kNotAllowed);
-  EXPECT_EQ(t.err("trade_post", {{"doc", trade_doc("sale")}}), "الأمر ده لسه مش متاح");
-  EXPECT_EQ(t.err("trade_post", {{"doc", trade_doc("purchase")}}), kNotAllowed);
 }
 
 // A user's stored row counts at every check, not the copy taken at sign-in.
