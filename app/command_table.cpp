@@ -5,8 +5,13 @@
 
 #include "app/account_ledger.h"
 #include "app/asset_commands.h"
+#include "app/backup_commands.h"
 #include "app/company_commands.h"
 #include "app/dispatch.h"
+#include "app/export_command.h"
+#include "app/employee_commands.h"
+#include "app/payroll_commands.h"
+#include "app/messaging_commands.h"
 #include "app/pending_commands.h"
 #include "app/report_commands.h"
 #include "app/session_commands.h"
@@ -62,11 +67,11 @@ const std::vector<CommandDef>& table() {
       {"returnable_lines", signed_in(), cmd_pending},
       {"allocate", any_of({P::receipts, P::treasury}), cmd_pending},
       // backups and messaging; the last two ask for a signed-in user while users exist
-      {"backups_list", any_of({P::admin}), cmd_pending},
-      {"backup_now", any_of({P::admin}), cmd_pending},
-      {"backup_restore", any_of({P::admin}), cmd_pending},
-      {"backups_folder", signed_in(), cmd_pending},
-      {"open_whatsapp", signed_in(), cmd_pending},
+      {"backups_list", any_of({P::admin}), cmd_backups_list},
+      {"backup_now", any_of({P::admin}), cmd_backup_now},
+      {"backup_restore", any_of({P::admin}), cmd_backup_restore},
+      {"backups_folder", signed_in(), cmd_backups_folder},
+      {"open_whatsapp", signed_in(), cmd_open_whatsapp},
       // reports
       {"trial_balance", any_of({P::reports}), cmd_trial_balance},
       {"vat_summary", any_of({P::reports}), cmd_vat_summary},
@@ -89,18 +94,18 @@ const std::vector<CommandDef>& table() {
       {"asset_dispose", any_of({P::journals}), cmd_asset_dispose},
       {"set_dep_same_month", any_of({P::admin}), cmd_set_dep_same_month},
       // payroll
-      {"employees_list", any_of({P::journals, P::treasury, P::reports}), cmd_pending},
-      {"employee_save", any_of({P::journals}), cmd_pending},
-      {"employee_statement", any_of({P::journals, P::treasury, P::reports}), cmd_pending},
-      {"employee_tx", any_of({P::treasury}), cmd_pending},
-      {"payroll_draft", any_of({P::journals}), cmd_pending},
-      {"payroll_compute", any_of({P::journals}), cmd_pending},
-      {"payroll_post", any_of({P::journals}), cmd_pending},
-      {"payslips", any_of({P::journals, P::reports}), cmd_pending},
-      {"payroll_settings", signed_in(), cmd_pending},
-      {"set_payroll_settings", any_of({P::admin}), cmd_pending},
+      {"employees_list", any_of({P::journals, P::treasury, P::reports}), cmd_employees_list},
+      {"employee_save", any_of({P::journals}), cmd_employee_save},
+      {"employee_statement", any_of({P::journals, P::treasury, P::reports}), cmd_employee_statement},
+      {"employee_tx", any_of({P::treasury}), cmd_employee_tx},
+      {"payroll_draft", any_of({P::journals}), cmd_payroll_draft},
+      {"payroll_compute", any_of({P::journals}), cmd_payroll_compute},
+      {"payroll_post", any_of({P::journals}), cmd_payroll_post},
+      {"payslips", any_of({P::journals, P::reports}), cmd_payslips},
+      {"payroll_settings", signed_in(), cmd_payroll_settings},
+      {"set_payroll_settings", any_of({P::admin}), cmd_set_payroll_settings},
       // export
-      {"export_xlsx", signed_in(), cmd_pending},
+      {"export_xlsx", signed_in(), cmd_export_xlsx},
       // imports; the two close commands ask for a signed-in user while users exist
       {"import_open", any_of({P::admin}), cmd_pending},
       {"import_list_preview", any_of({P::admin}), cmd_pending},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -119,6 +121,8 @@ Json args_for(const std::string& cmd) {
              {{"name", "Acme"}, {"activity", ""}, {"phone", ""}, {"address", ""}, {"tax_id", ""},
               {"commercial_reg", ""}, {"footer", ""}}}};
   if (cmd == "lock_period") return {{"until", "2000-01-01"}};
+  if (cmd == "backup_restore") return {{"name", "varlo-missing.db"}};
+  if (cmd == "open_whatsapp") return {{"number", "123"}, {"text", "x"}};
   if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
   if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
   if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
@@ -130,6 +134,17 @@ Json args_for(const std::string& cmd) {
   if (cmd == "depreciation_post") return {{"through", "2000-01"}};
   if (cmd == "asset_dispose") return {{"disposal", {{"asset_id", 999}, {"date", "2000-01-01"}}}};
   if (cmd == "set_dep_same_month") return {{"same", true}};
+  if (cmd == "export_xlsx") return {{"spec", {{"title", "x"}, {"columns", Json::array()}, {"rows", Json::array()}}}};
+  if (cmd == "employee_save") return {{"id", 999}, {"employee", {{"name", "x"}, {"basic", 0}}}};
+  if (cmd == "employee_statement") return {{"id", 999}};
+  if (cmd == "employee_tx")
+    return {{"t", {{"kind", "advance"}, {"employee_id", 999}, {"date", "2024-01-01"}, {"amount", 100}}}};
+  if (cmd == "payroll_draft") return {{"month", "2024-01"}};
+  if (cmd == "payroll_compute" || cmd == "payroll_post") return {{"month", "2024-01"}, {"lines", Json::array()}};
+  if (cmd == "set_payroll_settings")  // refused by its rules, after the check
+    return {{"settings",
+             {{"employee_ins_bp", -1}, {"employer_ins_bp", 0}, {"limits", Json::array()}, {"martyrs_bp", 0},
+              {"exemption", 0}, {"brackets", Json::array()}, {"phase_out", Json::array()}}}};
   return Json::object();
 }
 
@@ -190,8 +205,20 @@ void run_matrix(TestApp& t, const std::optional<std::string>& role, bool users_e
   }
 }
 
+// The export writes into the Downloads folder and asks the desktop to show the
+// file: both are pointed into the test's folder, with no desktop to answer.
+void desktop_isolate(const TempDir& dir) {
+  const std::string home = (dir.path / "home").string();
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (home + "/none").c_str(), 1);
+  for (const char* v : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(v);
+}
+
 TEST(PermissionCheck, EveryCommandForEveryRoleSignedInOrNot) {
   TestApp t;
+  desktop_isolate(t.dir);
   run_matrix(t, std::nullopt, /*users_exist=*/false);
 
   t.make_admin("boss");

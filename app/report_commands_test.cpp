@@ -169,7 +169,7 @@ TEST(AccountLedger, OpeningRowsRunningBalanceAndMemos) {
   auto customers = *account_id_by_code(t.conn(), "1201");
   auto s = answer(t, "account_ledger", {{"id", customers}, {"from", "2025-01-07"}, {"to", "2025-01-31"}});
   EXPECT_EQ(keys(s), (Keys{"opening", "rows", "closing"}));
-  EXPECT_EQ(s["opening"], 38760);  // the credit sale of the 6th
+  EXPECT_EQ(s["opening"], 15000 + 38760);  // the opening balance and the credit sale of the 6th
   ASSERT_EQ(s["rows"].size(), 2u);
   const auto& ret = s["rows"][0];
   EXPECT_EQ(keys(ret), (Keys{"date", "doc_id", "kind", "number", "memo", "debit", "credit", "balance"}));
@@ -180,15 +180,17 @@ TEST(AccountLedger, OpeningRowsRunningBalanceAndMemos) {
   auto memo = *sql_opt_text(t.conn(), "SELECT memo FROM journal_entries WHERE doc_id = ?1", t.book.sale_return.id);
   EXPECT_EQ(ret["memo"], "شركة النور — " + memo.value_or(""));
   EXPECT_EQ(ret["credit"], 9120);
-  EXPECT_EQ(ret["balance"], 38760 - 9120);
-  EXPECT_EQ(s["rows"][1]["balance"], 38760 - 9120 - 20000);
-  EXPECT_EQ(s["closing"], 38760 - 9120 - 20000);
+  EXPECT_EQ(ret["balance"], 15000 + 38760 - 9120);
+  EXPECT_EQ(s["rows"][1]["balance"], 15000 + 38760 - 9120 - 20000);
+  EXPECT_EQ(s["closing"], 15000 + 38760 - 9120 - 20000);
 
   // A liability shows credit balances as positive; an account without lines has no rows.
   auto suppliers = *account_id_by_code(t.conn(), "2101");
   auto sup = answer(t, "account_ledger", {{"id", suppliers}});
-  EXPECT_EQ(sup["opening"], 0);
-  EXPECT_EQ(sup["rows"][0]["balance"], 68400);  // 60000 of goods and 8400 of VAT on credit
+  // The opening document is no row, whatever the period.
+  EXPECT_EQ(sup["opening"], 12000);
+  EXPECT_EQ(sup["rows"][0]["kind"], "purchase");
+  EXPECT_EQ(sup["rows"][0]["balance"], 12000 + 68400);  // 60000 of goods and 8400 of VAT on credit
   auto loans = *account_id_by_code(t.conn(), "2201");
   EXPECT_EQ(t.call("account_ledger", {{"id", loans}}).json, R"({"opening":0,"rows":[],"closing":0})");
 

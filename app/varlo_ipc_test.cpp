@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "app/testing_ipc.h"
 #include "ledger/json.h"
 #include "ledger/posted_book_test.h"
 #include "ledger/schema.h"
@@ -18,78 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kIpc = VARLO_BINARY_DIR "/app/varlo-ipc";
-
-struct IpcRun {
-  int status = -1;
-  std::vector<std::string> lines;  // standard output, line by line
-  std::string out;
-  std::string err;
-};
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream ss;
-  ss << f.rdbuf();
-  return ss.str();
-}
-
-// Runs varlo-ipc in `cwd` with exactly `env` (plus the sanitizer settings),
-// the given lines on standard input.
-IpcRun run_ipc(const fs::path& cwd, std::map<std::string, std::string> env, const std::vector<std::string>& input) {
-  TempDir io;
-  {
-    std::ofstream in(io.file("in"), std::ios::binary);
-    for (const auto& l : input) in << l << '\n';
-  }
-  for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* v = std::getenv(keep)) env.emplace(keep, v);
-  std::vector<std::string> env_text;
-  for (const auto& [k, v] : env) env_text.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  const std::string in_path = io.file("in"), out_path = io.file("out"), err_path = io.file("err");
-  pid_t pid = fork();
-  if (pid == 0) {
-    int in = open(in_path.c_str(), O_RDONLY);
-    int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (in < 0 || out < 0 || err < 0 || chdir(cwd.c_str()) != 0) _exit(127);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    char* argv[] = {const_cast<char*>(kIpc), nullptr};
-    execve(kIpc, argv, envp.data());
-    _exit(127);
-  }
-  IpcRun r;
-  int st = 0;
-  waitpid(pid, &st, 0);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  r.out = slurp(out_path);
-  r.err = slurp(err_path);
-  std::istringstream lines(r.out);
-  for (std::string l; std::getline(lines, l);) r.lines.push_back(l);
-  return r;
-}
-
-struct Sandbox {
-  TempDir tmp;
-  fs::path home = tmp.path / "home";
-  fs::path xdg = tmp.path / "xdg";
-  Sandbox() {
-    fs::create_directories(home);
-    fs::create_directories(xdg);
-  }
-  std::map<std::string, std::string> env() const { return {{"HOME", home.string()}, {"XDG_DATA_HOME", xdg.string()}}; }
-  std::map<std::string, std::string> env_db(const std::string& db) const {
-    auto e = env();
-    e["ACCOUNTING_DB"] = db;
-    return e;
-  }
-};
+using namespace testing_ipc;
 
 std::size_t auto_backups(const fs::path& dir) {
   std::size_t n = 0;
@@ -97,10 +27,6 @@ std::size_t auto_backups(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir, ec))
     if (e.path().filename().string().ends_with("-auto.db")) ++n;
   return n;
-}
-
-std::string req(const std::string& cmd, const Json& args = Json::object()) {
-  return Json{{"cmd", cmd}, {"args", args}}.dump();
 }
 
 TEST(VarloIpc, ServesTheSessionAndUserCommandsOnAFreshDatabase) {
@@ -213,6 +139,72 @@ TEST(VarloIpc, ServesTheFixedAssetCommands) {
                         R"("months":[10000,10000,10000,0,0,0,0,0,0,0,0,0],"total":30000}]})");
   // The saved terms are unchanged, so a disposed asset may still be saved.
   EXPECT_EQ(r.lines[7], R"({"ok":1})");
+}
+
+// The employee and payroll commands from the first employee to his payslip,
+// then as a viewer, who may read but not write.
+TEST(VarloIpc, ServesTheEmployeeAndPayrollCommands) {
+  Sandbox s;
+  const Json sami{{"name", "سامي"}, {"job", "سواق"}, {"basic", 800000}, {"allowances", 200000}, {"insured_wage", 1000000}};
+  const Json sheet = Json::array({{{"employee_id", 1}, {"advance", 50000}}});
+  const std::string defaults =
+      R"({"employee_ins_bp":1100,"employer_ins_bp":1875,"limits":[{"year":2026,"min":270000,"max":1670000},)"
+      R"({"year":2027,"min":320000,"max":1930000}],"martyrs_bp":5,"exemption":2000000,"brackets":[)"
+      R"({"upto":4000000,"bp":0},{"upto":5500000,"bp":1000},{"upto":7000000,"bp":1500},{"upto":20000000,"bp":2000},)"
+      R"({"upto":40000000,"bp":2250},{"upto":120000000,"bp":2500},{"upto":null,"bp":2750}],"phase_out":[)"
+      R"({"above":60000000,"from_bracket":1},{"above":70000000,"from_bracket":2},{"above":80000000,"from_bracket":3},)"
+      R"({"above":90000000,"from_bracket":4},{"above":120000000,"from_bracket":5}]})";
+  IpcRun r = run_ipc(
+      s.tmp.path, s.env_db((s.tmp.path / "a.db").string()),
+      {req("user_create", {{"name", "boss"}, {"password", "secret1"}, {"role", "admin"}}),
+       req("user_create", {{"name", "vera"}, {"password", "secret1"}, {"role", "viewer"}}),
+       req("employee_save", {{"id", nullptr}, {"employee", sami}}),
+       req("employee_tx", {{"t", {{"kind", "advance"}, {"employee_id", 1}, {"date", "2026-05-10"}, {"amount", 50000}}}}),
+       req("payroll_draft", {{"month", "2026-05"}}),
+       req("payroll_compute", {{"month", "2026-05"}, {"lines", sheet}}),
+       req("payroll_post", {{"month", "2026-05"}, {"lines", sheet}}),
+       req("payslips", {{"month", nullptr}, {"employeeId", 1}, {"docId", nullptr}}),
+       req("employees_list"),
+       req("employee_statement", {{"id", 1}}),
+       req("login", {{"name", "vera"}, {"password", "secret1"}}),
+       req("employees_list"),
+       req("payslips", {{"docId", 2}}),
+       req("payroll_settings"),
+       req("employee_save", {{"id", 1}, {"employee", sami}}),
+       req("employee_tx", {{"t", {{"kind", "advance"}, {"employee_id", 1}, {"date", "2026-06-01"}, {"amount", 1}}}}),
+       req("payroll_draft", {{"month", "2026-06"}}),
+       req("payroll_compute", {{"month", "2026-06"}, {"lines", Json::array()}}),
+       req("payroll_post", {{"month", "2026-06"}, {"lines", sheet}}),
+       req("set_payroll_settings", {{"settings", Json::parse(defaults)}})});
+  ASSERT_EQ(r.lines.size(), 20u) << r.out << r.err;
+  const std::string line =
+      R"({"employee_id":1,"code":"E001","name":"سامي","job":"سواق","month":"2026-05","basic":800000,)"
+      R"("allowances":200000,"extra":0,"gross":1000000,"insured_wage":1000000,"employee_ins":110000,"martyrs":500,)"
+      R"("tax":59250,)";
+  EXPECT_EQ(r.lines[2], R"({"ok":1})");
+  EXPECT_EQ(r.lines[3], R"({"ok":{"id":1,"number":1}})");
+  EXPECT_EQ(r.lines[4], R"({"ok":[)" + line +
+                            R"("advance":0,"other":0,"net":830250,"employer_ins":187500,"advance_balance":50000,"doc_id":null}]})");
+  EXPECT_EQ(r.lines[5], R"({"ok":[)" + line +
+                            R"("advance":50000,"other":0,"net":780250,"employer_ins":187500,"advance_balance":50000,"doc_id":null}]})");
+  EXPECT_EQ(r.lines[6], R"({"ok":{"id":2,"number":1}})");
+  const std::string slip = R"({"ok":[)" + line +
+                           R"("advance":50000,"other":0,"net":780250,"employer_ins":187500,"advance_balance":0,"doc_id":2}]})";
+  EXPECT_EQ(r.lines[7], slip);
+  const std::string listed =
+      R"({"ok":[{"id":1,"code":"E001","name":"سامي","job":"سواق","hired":"","national_id":"","basic":800000,)"
+      R"("allowances":200000,"insured_wage":1000000,"active":true,"salary_due":780250,"advances":0}]})";
+  EXPECT_EQ(r.lines[8], listed);
+  EXPECT_EQ(r.lines[9],
+            R"({"ok":[{"doc_id":1,"date":"2026-05-10","kind":"payment","voucher_type":"employee_advance","number":1,)"
+            R"("memo":"سلفة: سامي","salary":0,"advance":50000},)"
+            R"({"doc_id":2,"date":"2026-05-31","kind":"journal","voucher_type":"payroll","number":1,)"
+            R"("memo":"صافي مرتب سامي","salary":780250,"advance":-50000}]})");
+  // The viewer reads the list, the payslips and the settings.
+  EXPECT_EQ(r.lines[11], listed);
+  EXPECT_EQ(r.lines[12], slip);
+  EXPECT_EQ(r.lines[13], R"({"ok":)" + defaults + "}");
+  for (std::size_t i = 14; i < 20; ++i) EXPECT_EQ(r.lines[i], R"({"err":"مش مسموح لك تعمل ده. كلم المدير."})") << i;
 }
 
 TEST(VarloIpc, FindsItsDatabaseByTheEnvironment) {

@@ -1,19 +1,32 @@
 #include "ledger/account_balances.h"
 
+#include "ledger/money.h"
 #include "ledger/settings.h"
 #include "ledger/try.h"
 
 Result<std::vector<AccountBalance>> period_account_balances(Conn& c, std::string_view from, std::string_view to,
                                                             bool include_opening) {
-  // The lines are summed per account first, reached through the entries'
-  // date index, so a short period costs only its own lines.
-  auto st = TRY(c.prepare(
+  // The lines are summed per account first. A period with a start is
+  // reached through the entries' date index, so a month costs only its own
+  // lines; from the start of the books every line up to `to` counts, and the
+  // lines are read in their stored order instead.
+  const char* dated =
       "SELECT a.id, a.code, a.name, a.type, a.category, coalesce(m.balance, 0) FROM accounts a "
       "LEFT JOIN (SELECT l.account_id, sum(l.debit - l.credit) AS balance "
-      "FROM journal_entries e JOIN journal_lines l ON l.entry_id = e.id JOIN docs d ON d.id = e.doc_id "
-      "WHERE e.date >= ?1 AND e.date <= ?2 AND (?3 OR d.kind <> 'opening') "
+      "FROM journal_entries e JOIN journal_lines l ON l.entry_id = e.id "
+      "WHERE e.date >= ?1 AND e.date <= ?2 "
+      "AND (?3 OR e.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening')) "
       "GROUP BY l.account_id) m ON m.account_id = a.id "
-      "ORDER BY a.code"));
+      "ORDER BY a.code";
+  const char* whole =
+      "SELECT a.id, a.code, a.name, a.type, a.category, coalesce(m.balance, 0) FROM accounts a "
+      "LEFT JOIN (SELECT l.account_id, sum(l.debit - l.credit) AS balance "
+      "FROM journal_lines l NOT INDEXED CROSS JOIN journal_entries e ON e.id = l.entry_id "
+      "WHERE e.date >= ?1 AND e.date <= ?2 "
+      "AND (?3 OR e.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening')) "
+      "GROUP BY l.account_id) m ON m.account_id = a.id "
+      "ORDER BY a.code";
+  auto st = TRY(c.prepare(from == kOpenFrom ? whole : dated));
   st.bind_all(from, to, include_opening);
   std::vector<AccountBalance> out;
   while (TRY(st.step()))

@@ -5,16 +5,21 @@
 #include "ledger/try.h"
 
 Result<std::vector<AccountMovement>> account_movements(Conn& c, std::string_view from, std::string_view to) {
-  // Summed per account first; no line dated after `to` counts anywhere, so
-  // the entries' date index bounds the pass.
+  // Every line up to `to` counts, so the lines are read in their stored
+  // order (not through an index, which would fetch each row apart) and summed
+  // per account before the accounts are joined. The opening-balances
+  // document is found once, not looked up for every line.
   auto st = TRY(c.prepare(
       "SELECT a.id, a.code, a.name, a.type, a.category, a.is_cash, coalesce(m.before, 0), coalesce(m.debit, 0), "
       "coalesce(m.credit, 0) FROM accounts a "
       "LEFT JOIN (SELECT l.account_id, "
-      "sum(CASE WHEN e.date < ?1 OR d.kind = 'opening' THEN l.debit - l.credit ELSE 0 END) AS before, "
-      "sum(CASE WHEN e.date < ?1 OR d.kind = 'opening' THEN 0 ELSE l.debit END) AS debit, "
-      "sum(CASE WHEN e.date < ?1 OR d.kind = 'opening' THEN 0 ELSE l.credit END) AS credit "
-      "FROM journal_entries e JOIN journal_lines l ON l.entry_id = e.id JOIN docs d ON d.id = e.doc_id "
+      "sum(CASE WHEN e.date < ?1 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
+      "THEN l.debit - l.credit ELSE 0 END) AS before, "
+      "sum(CASE WHEN e.date < ?1 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
+      "THEN 0 ELSE l.debit END) AS debit, "
+      "sum(CASE WHEN e.date < ?1 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
+      "THEN 0 ELSE l.credit END) AS credit "
+      "FROM journal_lines l NOT INDEXED CROSS JOIN journal_entries e ON e.id = l.entry_id "
       "WHERE e.date <= ?2 GROUP BY l.account_id) m ON m.account_id = a.id "
       "ORDER BY a.code"));
   st.bind_all(from, to);

@@ -2,7 +2,8 @@
 // One small company's books built through the postings themselves, shared by
 // the tests that check the statements against each other and by the tests of
 // the report commands: purchases on credit and in cash, a cash and a credit
-// sale with line and document discounts and VAT, a return, a receipt
+// sale with line and document discounts and VAT, opening balances of
+// accounts, a customer, a supplier and stock, a return, a receipt
 // allocated to the invoice, an expense voucher, a supplier payment, a stock
 // count, a manual journal and a sale in a second month.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "ledger/allocation.h"
 #include "ledger/items.h"
 #include "ledger/manual_journal.h"
+#include "ledger/opening_balances.h"
 #include "ledger/parties.h"
 #include "ledger/posted_doc.h"
 #include "ledger/records.h"
@@ -24,7 +26,7 @@
 struct StatementBook {
   std::int64_t customer = 0, customer2 = 0, supplier = 0, supplier2 = 0;
   std::int64_t item = 0, item2 = 0, service = 0;
-  PostedDoc purchase, cash_purchase, cash_sale, credit_sale, sale_return, receipt, expense, payment, count, journal,
+  PostedDoc opening, purchase, cash_purchase, cash_sale, credit_sale, sale_return, receipt, expense, payment, count, journal,
       later_sale;
 };
 
@@ -95,6 +97,14 @@ inline StatementBook post_statement_book(Conn& c) {
   b.item = item("صابون", false, 5000);
   b.item2 = item("زيت", false, 0);
   b.service = item("تركيب", true, 0);
+
+  Opening o;
+  o.date = "2024-12-31";
+  o.accounts = {{acct("1101"), 100000, 0}, {acct("1201"), 15000, 0}, {acct("1301"), 20000, 0},
+                {acct("2102"), 0, 3000},   {acct("2101"), 0, 12000}, {acct("3101"), 0, 120000}};
+  o.parties = {{b.customer2, 15000}, {b.supplier2, 12000}};
+  o.items = {{b.item2, 4000, 5000}};
+  b.opening = must(opening_doc_post(c, o), "opening");
 
   b.purchase = must(trade_doc_post(c, trade(TradeKind::Purchase, Payment::Credit, b.supplier,
                                             {line(b.item, 10000, 5000), line(b.item2, 5000, 2000)}, "2025-01-02")),

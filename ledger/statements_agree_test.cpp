@@ -81,6 +81,11 @@ TEST(StatementsAgree, OnAPostedBook) {
       if (s.title == "مخزون") EXPECT_EQ(s.total, stock);
   }
 
+  // The opening balances are brought in, never moved.
+  for (const auto& r : ok(trial_balance_rows(b.c, d("2025-01-01"), d("2025-01-31"))))
+    if (r.code == "3101") EXPECT_EQ(r.opening_credit, 120000);
+  EXPECT_EQ(ok(vat_return_build(b.c, 2025)).months[0].start, 3000);
+
   // Net sales of January: 13900 cash (after both discounts), 34000 on credit, 8000 returned.
   EXPECT_EQ(ok(income_statement_build(b.c, d("2025-01-01"), d("2025-01-31"))).sales.total, 39900);
   EXPECT_EQ(ok(vat_summary_build(b.c, d("2025-01-01"), d("2025-01-31"))).output, 1946 + 4760 - 1120);

@@ -4,19 +4,30 @@
 #include "ledger/settings.h"
 #include "ledger/try.h"
 
+namespace {
+
+// The documents of kind ?1 whose reversal is dated from ?2 to ?3 (the rows
+// of the view `voided`). Reversing documents are journal documents, so the
+// kind-and-date index finds the few reversals of the period first, instead
+// of every document of the kind being looked up in the reversals.
+#define REVERSED_IN_PERIOD                                                                   \
+  "FROM docs r CROSS JOIN docs d ON d.id = r.ref_doc_id "                                    \
+  "WHERE r.kind = 'journal' AND r.voucher_type = 'reversal' AND r.date >= ?2 AND r.date <= ?3 " \
+  "AND d.kind = ?1"
+
+}  // namespace
+
 Result<Money> trade_vat_sum(Conn& c, std::string_view kind, std::string_view from, std::string_view to) {
   return sql_i64(c,
                  "SELECT coalesce((SELECT sum(vat) FROM docs WHERE kind = ?1 AND date >= ?2 AND date <= ?3), 0) - "
-                 "coalesce((SELECT sum(d.vat) FROM voided v JOIN docs d ON d.id = v.doc_id "
-                 "WHERE d.kind = ?1 AND v.reversal_date >= ?2 AND v.reversal_date <= ?3), 0)",
+                 "coalesce((SELECT sum(d.vat) " REVERSED_IN_PERIOD "), 0)",
                  kind, from, to);
 }
 
 Result<Money> trade_net_sum(Conn& c, std::string_view kind, std::string_view from, std::string_view to) {
   return sql_i64(c,
                  "SELECT coalesce((SELECT sum(total - vat) FROM docs WHERE kind = ?1 AND date >= ?2 AND date <= ?3), "
-                 "0) - coalesce((SELECT sum(d.total - d.vat) FROM voided v JOIN docs d ON d.id = v.doc_id "
-                 "WHERE d.kind = ?1 AND v.reversal_date >= ?2 AND v.reversal_date <= ?3), 0)",
+                 "0) - coalesce((SELECT sum(d.total - d.vat) " REVERSED_IN_PERIOD "), 0)",
                  kind, from, to);
 }
 
@@ -58,17 +69,51 @@ std::vector<YearMonth> year_months(std::int64_t year) {
   return out;
 }
 
+namespace {
+
+// The VAT accounts' balance before each month of the year, and after the
+// last, from one pass over their lines: what stood before the year (the
+// opening-balances document always included) plus the months' movements.
+// The same figures as vat_accounts_balance at each month's first day.
+Result<std::vector<Money>> vat_accounts_month_starts(Conn& c, std::int64_t account1, std::int64_t account2,
+                                                     const std::vector<YearMonth>& months) {
+  const std::string& first = months.front().from;
+  const std::string& after = months.back().next;
+  Money carried = TRY(vat_accounts_balance(c, account1, account2, first));
+  auto st = TRY(c.prepare(
+      "SELECT substr(e.date, 1, 7), sum(l.credit - l.debit) FROM journal_lines l "
+      "JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "
+      "WHERE l.account_id IN (?1, ?2) AND e.date >= ?3 AND e.date < ?4 AND d.kind <> 'opening' "
+      "GROUP BY substr(e.date, 1, 7)"));
+  st.bind_all(account1, account2, first, after);
+  std::vector<Money> moved(months.size(), 0);
+  while (TRY(st.step())) {
+    std::string month = TRY(st.text(0));
+    Money amount = TRY(st.i64(1));
+    for (std::size_t m = 0; m < months.size(); ++m)
+      if (months[m].month == month) moved[m] += amount;
+  }
+  std::vector<Money> starts{carried};
+  for (Money m : moved) starts.push_back(starts.back() + m);
+  return starts;
+}
+
+}  // namespace
+
 Result<VatReturn> vat_return_build(Conn& c, std::uint32_t year) {
   TRYV(year_valid(year));
   std::int64_t out = TRY(account_by_key(c, "acc.vat_out"));
   std::int64_t in = TRY(account_by_key(c, "acc.vat_in"));
+  auto months = year_months(year);
+  std::vector<Money> starts = TRY(vat_accounts_month_starts(c, out, in, months));
   VatReturn r{year, {}, out};
-  for (const auto& ym : year_months(year)) {
+  for (std::size_t i = 0; i < months.size(); ++i) {
+    const auto& ym = months[i];
     VatSummary s = TRY(vat_summary_build(c, ym.from, ym.to));
     VatReturnMonth m;
     m.month = ym.month;
-    m.start = TRY(vat_accounts_balance(c, out, in, ym.from));
-    m.end = TRY(vat_accounts_balance(c, out, in, ym.next));
+    m.start = starts[i];
+    m.end = starts[i + 1];
     m.sales = TRY(trade_net_sum(c, "sale", ym.from, ym.to)) - TRY(trade_net_sum(c, "sale_return", ym.from, ym.to));
     m.purchases =
         TRY(trade_net_sum(c, "purchase", ym.from, ym.to)) - TRY(trade_net_sum(c, "purchase_return", ym.from, ym.to));

@@ -75,6 +75,23 @@ TEST(VatReturn, TwelveMonthsWithPaymentsOpeningAndVoids) {
   EXPECT_EQ(r.months[1].month, "2024-02");
   EXPECT_EQ(r.months[11], (VatReturnMonth{"2024-12", 0, 0, 0, 0, 0, 21200, 0, 21200}));
 
+  // Each month's start and end are the accounts' balance before its first day
+  // and before the next month's, lines on the boundaries included.
+  b.journal("2024-07-31", {{"1101", 500, 0}, {"2102", 0, 500}});
+  b.journal("2024-08-01", {{"1401", 300, 0}, {"1101", 0, 300}});
+  b.journal("2024-12-31", {{"2102", 100, 0}, {"1101", 0, 100}});
+  b.journal("2025-01-01", {{"2102", 100, 0}, {"1101", 0, 100}});
+  r = ok(vat_return_build(b.c, 2024));
+  auto years = year_months(2024);
+  for (std::size_t i = 0; i < 12; ++i) {
+    EXPECT_EQ(r.months[i].start, ok(vat_accounts_balance(b.c, b.acct("2102"), b.acct("1401"), years[i].from))) << i;
+    EXPECT_EQ(r.months[i].end, ok(vat_accounts_balance(b.c, b.acct("2102"), b.acct("1401"), years[i].next))) << i;
+    EXPECT_EQ(r.months[i].paid, r.months[i].start + r.months[i].net - r.months[i].end);
+  }
+  EXPECT_EQ(r.months[6].paid, -500);
+  EXPECT_EQ(r.months[7].paid, 300);
+  EXPECT_EQ(r.months[11].end, 21200 + 500 - 300 - 100);
+
   // February of a leap year runs to the 29th.
   b.sale("2024-02-29", b.customer, false, 1000, 140);
   EXPECT_EQ(ok(vat_return_build(b.c, 2024)).months[1].output, 140);
