@@ -53,6 +53,7 @@ Result<DashboardData> dashboard_build(Conn& c, const std::optional<std::string>&
   d.reorder = TRY(reorder_rows(c));
   d.over_limit = TRY(over_limit_rows(c));
   d.recent = TRY(recent_sales_rows(c, to));
+  d.payroll = TRY(payroll_alerts(c, to));
   const UnallocatedTotals unallocated = TRY(unallocated_totals(c));
   d.unallocated_count = unallocated.count;
   d.unallocated_total = unallocated.total;

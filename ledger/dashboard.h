@@ -1,9 +1,9 @@
 #pragma once
 // Every figure of the start screen in one call. The period from..to governs
 // the profits, the cost structure and the top lists; `to` alone bounds the
-// balances, the monthly figures and the recent sales; the reorder list, the
-// credit-limit list and the unallocated vouchers show the books as they
-// stand. Only reads, in no transaction of its own.
+// balances, the monthly figures, the recent sales and the payroll alerts; the
+// reorder list, the credit-limit list and the unallocated vouchers show the
+// books as they stand. Only reads, in no transaction of its own.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +12,7 @@
 #include "ledger/dashboard_lists.h"
 #include "ledger/error.h"
 #include "ledger/money.h"
+#include "ledger/payroll_alerts.h"
 #include "ledger/sqlite.h"
 
 // The comparison period: as many calendar months just before the period.
@@ -49,6 +50,7 @@ struct DashboardData {
   std::int64_t unallocated_count = 0;
   Money unallocated_total = 0;
   std::vector<RecentSale> recent;
+  PayrollAlerts payroll;  // as of `to`
   bool operator==(const DashboardData&) const = default;
 };
 

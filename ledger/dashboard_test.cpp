@@ -5,6 +5,8 @@
 #include <ostream>
 
 #include "ledger/asset_months.h"
+#include "ledger/payroll_books_test.h"
+#include "ledger/payroll_post.h"
 #include "ledger/posted_book_test.h"
 #include "ledger/schema.h"
 #include "ledger/statement_books_test.h"
@@ -12,6 +14,9 @@
 
 inline void PrintTo(const MonthFigures& m, std::ostream* os) {
   *os << "{" << m.month << ", " << m.net_sales << ", " << m.gross_profit << "}";
+}
+inline void PrintTo(const PeriodFigures& p, std::ostream* os) {
+  *os << "{" << p.from << ", " << p.to << ", " << p.net_sales << ", " << p.gross_profit << ", " << p.net_profit << "}";
 }
 inline void PrintTo(const CostShare& s, std::ostream* os) { *os << "{" << s.name << ", " << s.amount << "}"; }
 inline void PrintTo(const TopCustomer& t, std::ostream* os) { *os << "{" << t.id << ", " << t.name << ", " << t.net_sales << "}"; }
@@ -79,8 +84,10 @@ std::int64_t customer(StatementBooks& b, const std::string& code, Money limit = 
 
 }  // namespace
 
-// The posted book: January's purchases, sales, return, vouchers, stock count
-// and capital, and one sale on 2025-02-03.
+// The posted book: opening balances at 2024-12-31, January's purchases,
+// sales, return, vouchers, stock count and capital, and one sale on
+// 2025-02-03. The oil (زيت) costs 31.82 a unit from the count on: 4 opening
+// units at 50.00, 5 at 20.00 and 2 at 25.00 make 350.00 for 11.
 TEST(Dashboard, TheWholeBooksUpToTheEnd) {
   PostedBook p;
   const auto& b = p.book;
@@ -88,20 +95,21 @@ TEST(Dashboard, TheWholeBooksUpToTheEnd) {
   EXPECT_EQ(d.to, "2025-02-28");
   // Sales 139.00 + 340.00 + 40.00 less the return of 80.00.
   EXPECT_EQ(d.net_sales, 43900);
-  // Cost of sales: 100.00 + 200.00 − 50.00 returned + 21.43, and the 50.00 shortage.
-  EXPECT_EQ(d.gross_profit, 43900 - 32143);
-  // Less the 150.00 expense, plus the 21.43 surplus of the count.
-  EXPECT_EQ(d.net_profit, 11757 - 15000 + 2143);
+  // Cost of sales: 100.00 + 200.00 − 50.00 returned + 31.82, and the 50.00 shortage.
+  EXPECT_EQ(d.gross_profit, 43900 - 33182);
+  // Less the 150.00 expense, plus the 31.82 surplus of the count.
+  EXPECT_EQ(d.net_profit, 10718 - 15000 + 3182);
   EXPECT_EQ(d.prev, std::nullopt);
 
-  // Cash and bank: −57.00 + 158.46 + 200.00 − 150.00 − 300.00 + 500.00.
-  EXPECT_EQ(d.cash, 35146);
-  EXPECT_EQ(d.receivables, 38760 - 9120 - 20000 + 4560);
-  EXPECT_EQ(d.payables, 68400 - 30000);
-  EXPECT_EQ(d.inventory, 65000 - 27143 - 5000 + 2143);
+  // The opening balances count: cash and bank 1000.00 − 57.00 + 158.46
+  // + 200.00 − 150.00 − 300.00 + 500.00.
+  EXPECT_EQ(d.cash, 135146);
+  EXPECT_EQ(d.receivables, 15000 + 38760 - 9120 - 20000 + 4560);
+  EXPECT_EQ(d.payables, 12000 + 68400 - 30000);
+  EXPECT_EQ(d.inventory, 20000 + 65000 - 28182 - 5000 + 3182);
 
-  EXPECT_EQ(d.months, months_to(kMarch2025 - 1, {{"2025-01", 39900, 39900 - 30000}, {"2025-02", 4000, 4000 - 2143}}));
-  EXPECT_EQ(d.costs, (std::vector<CostShare>{{"تكلفة المبيعات", 32143}, {"مصروفات تشغيلية", 15000}}));
+  EXPECT_EQ(d.months, months_to(kMarch2025 - 1, {{"2025-01", 39900, 39900 - 30000}, {"2025-02", 4000, 4000 - 3182}}));
+  EXPECT_EQ(d.costs, (std::vector<CostShare>{{"تكلفة المبيعات", 33182}, {"مصروفات تشغيلية", 15000}}));
   EXPECT_EQ(d.top_customers, (std::vector<TopCustomer>{{b.customer, "شركة النور", 34000 - 8000},
                                                         {b.customer2, "محل الأمل", 4000}}));
   // The cash sale has no party but its item counts; the service counts too.
@@ -123,16 +131,16 @@ TEST(Dashboard, ComparesWithAsManyMonthsBefore) {
   // February against January up to the 28th: all of January's documents.
   DashboardData feb = ok(dashboard_build(p.c, "2025-02-01", "2025-02-28"));
   EXPECT_EQ(feb.net_sales, 4000);
-  EXPECT_EQ(feb.gross_profit, 1857);
-  EXPECT_EQ(feb.net_profit, 1857);
-  EXPECT_EQ(feb.prev, (PeriodFigures{"2025-01-01", "2025-01-28", 39900, 9900, 9900 - 15000 + 2143}));
-  EXPECT_EQ(feb.costs, (std::vector<CostShare>{{"تكلفة المبيعات", 2143}}));
+  EXPECT_EQ(feb.gross_profit, 818);
+  EXPECT_EQ(feb.net_profit, 818);
+  EXPECT_EQ(feb.prev, (PeriodFigures{"2025-01-01", "2025-01-28", 39900, 9900, 9900 - 15000 + 3182}));
+  EXPECT_EQ(feb.costs, (std::vector<CostShare>{{"تكلفة المبيعات", 3182}}));
   EXPECT_EQ(feb.top_customers, (std::vector<TopCustomer>{{p.book.customer2, "محل الأمل", 4000}}));
   EXPECT_EQ(feb.top_items.size(), 1u);
 
   // March against February, whose end is held to the 28th: the February sale.
   DashboardData march = ok(dashboard_build(p.c, "2025-03-01", "2025-03-31"));
-  EXPECT_EQ(march.prev, (PeriodFigures{"2025-02-01", "2025-02-28", 4000, 1857, 1857}));
+  EXPECT_EQ(march.prev, (PeriodFigures{"2025-02-01", "2025-02-28", 4000, 818, 818}));
   EXPECT_EQ(march.net_sales, 0);
   EXPECT_EQ(march.net_profit, 0);
   EXPECT_TRUE(march.costs.empty());
@@ -143,7 +151,7 @@ TEST(Dashboard, ComparesWithAsManyMonthsBefore) {
   EXPECT_EQ(march.cash, whole.cash);
   EXPECT_EQ(march.months, whole.months);
   EXPECT_EQ(march.recent, whole.recent);
-  EXPECT_EQ(march.months, months_to(kMarch2025, {{"2025-01", 39900, 9900}, {"2025-02", 4000, 1857}}));
+  EXPECT_EQ(march.months, months_to(kMarch2025, {{"2025-01", 39900, 9900}, {"2025-02", 4000, 818}}));
 
   // A period inside January's last week against the same days of December.
   DashboardData week = ok(dashboard_build(p.c, "2025-01-25", "2025-01-31"));
@@ -326,4 +334,21 @@ TEST(Dashboard, FailsWholeOnABadDateOrMapping) {
   ASSERT_TRUE(b.c.exec("UPDATE settings SET value = '9999' WHERE key = 'acc.inventory'"));
   EXPECT_EQ(err(dashboard_build(b.c, std::nullopt, "2025-01-31")),
             error_text(account_by_key(b.c, "acc.inventory").error()));
+}
+
+TEST(Dashboard, PayrollAlertsAsOfTheEnd) {
+  PayrollBooks b;
+  const auto emp = b.employee("سامي", 300000);
+  ASSERT_TRUE(payroll_sheet_post(b.c, "2026-01", {pay(emp)}));
+  const Money net = *sql_i64(b.c, "SELECT net FROM payslips WHERE employee_id = ?1", emp);
+  b.cash_tx(EmployeeTxKind::SalaryPayment, emp, 100000, "2026-02-10");
+
+  EXPECT_EQ(ok(dashboard_build(b.c, std::nullopt, "2026-02-20")).payroll,
+            (PayrollAlerts{net - 100000, 1, std::nullopt}));
+  // The start of the period plays no part; February is missing by mid-March.
+  EXPECT_EQ(ok(dashboard_build(b.c, "2026-03-01", "2026-03-15")).payroll,
+            (PayrollAlerts{net - 100000, 1, std::string("2026-02")}));
+
+  ASSERT_TRUE(b.c.exec("DELETE FROM settings WHERE key = 'acc.salaries_payable'"));
+  EXPECT_EQ(err(dashboard_build(b.c, std::nullopt, "2026-02-20")), "ربط الحساب مش موجود");
 }
