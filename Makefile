@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 
-.PHONY: run test deps build build-asan
+.PHONY: run test deps build build-asan bench
 
 # The window embeds the built interface, so it is built first, and again
 # whenever one of its sources is newer than the page.
@@ -20,6 +20,11 @@ test: deps build build-asan
 
 deps:
 	@bash scripts/install.sh
+
+# The benchmark on a book of 100k documents (not part of the tests; see
+# bench/README.md for the other sizes).
+bench: deps
+	bash bench/run.sh 100k
 
 ui/dist/index.html: $(UI_SOURCES)
 	cd ui && npm run build

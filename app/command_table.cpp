@@ -11,8 +11,14 @@
 #include "app/export_command.h"
 #include "app/employee_commands.h"
 #include "app/payroll_commands.h"
+#include "app/doc_view.h"
+#include "app/docs_list.h"
+#include "app/master_commands.h"
 #include "app/messaging_commands.h"
+#include "app/open_items.h"
+#include "app/party_statement.h"
 #include "app/pending_commands.h"
+#include "app/posting_commands.h"
 #include "app/report_commands.h"
 #include "app/session_commands.h"
 #include "app/user_commands.h"
@@ -42,30 +48,30 @@ const std::vector<CommandDef>& table() {
       {"set_company", any_of({P::admin}), cmd_set_company},
       {"lock_period", any_of({P::admin}), cmd_lock_period},
       // master data
-      {"accounts", signed_in(), cmd_pending},
-      {"account_create", any_of({P::journals}), cmd_pending},
-      {"parties_search", signed_in(), cmd_pending},
-      {"party_get", signed_in(), cmd_pending},
+      {"accounts", signed_in(), cmd_accounts},
+      {"account_create", any_of({P::journals}), cmd_account_create},
+      {"parties_search", signed_in(), cmd_parties_search},
+      {"party_get", signed_in(), cmd_party_get},
       // sales for a customer, purchases for a supplier (the stored kind on update)
-      {"party_save", by_argument({P::sales, P::purchases}), cmd_pending},
-      {"party_balances", any_of({P::sales, P::purchases, P::receipts, P::treasury, P::reports}), cmd_pending},
-      {"party_statement", any_of({P::reports}), cmd_pending},
-      {"items", signed_in(), cmd_pending},
-      {"items_search", signed_in(), cmd_pending},
-      {"item_save", any_of({P::inventory}), cmd_pending},
+      {"party_save", by_argument({P::sales, P::purchases}), cmd_party_save},
+      {"party_balances", any_of({P::sales, P::purchases, P::receipts, P::treasury, P::reports}), cmd_party_balances},
+      {"party_statement", any_of({P::reports}), cmd_party_statement},
+      {"items", signed_in(), cmd_items},
+      {"items_search", signed_in(), cmd_items_search},
+      {"item_save", any_of({P::inventory}), cmd_item_save},
       // documents
-      {"docs_list", signed_in(), cmd_pending},
-      {"doc_get", signed_in(), cmd_pending},
-      {"trade_post", by_argument({P::sales, P::purchases}), cmd_pending_trade_post},
-      {"voucher_post", by_argument({P::receipts, P::treasury}), cmd_pending_voucher_post},
-      {"adjustment_post", any_of({P::inventory}), cmd_pending},
-      {"journal_post", any_of({P::journals}), cmd_pending},
-      {"opening_post", any_of({P::journals}), cmd_pending},
+      {"docs_list", signed_in(), cmd_docs_list},
+      {"doc_get", signed_in(), cmd_doc_get},
+      {"trade_post", by_argument({P::sales, P::purchases}), cmd_trade_post},
+      {"voucher_post", by_argument({P::receipts, P::treasury}), cmd_voucher_post},
+      {"adjustment_post", any_of({P::inventory}), cmd_adjustment_post},
+      {"journal_post", any_of({P::journals}), cmd_journal_post},
+      {"opening_post", any_of({P::journals}), cmd_opening_post},
       {"doc_void", any_of({P::voiding}), cmd_pending},
-      {"open_invoices", signed_in(), cmd_pending},
-      {"open_payments", signed_in(), cmd_pending},
-      {"returnable_lines", signed_in(), cmd_pending},
-      {"allocate", any_of({P::receipts, P::treasury}), cmd_pending},
+      {"open_invoices", signed_in(), cmd_open_invoices},
+      {"open_payments", signed_in(), cmd_open_payments},
+      {"returnable_lines", signed_in(), cmd_returnable_lines},
+      {"allocate", any_of({P::receipts, P::treasury}), cmd_allocate},
       // backups and messaging; the last two ask for a signed-in user while users exist
       {"backups_list", any_of({P::admin}), cmd_backups_list},
       {"backup_now", any_of({P::admin}), cmd_backup_now},

@@ -123,6 +123,22 @@ Json args_for(const std::string& cmd) {
   if (cmd == "lock_period") return {{"until", "2000-01-01"}};
   if (cmd == "backup_restore") return {{"name", "varlo-missing.db"}};
   if (cmd == "open_whatsapp") return {{"number", "123"}, {"text", "x"}};
+  if (cmd == "account_create")
+    return {{"account", {{"code", ""}, {"name", ""}, {"type", "asset"}, {"category", ""}}}};
+  if (cmd == "parties_search") return {{"kind", "customer"}, {"q", ""}};
+  if (cmd == "party_get" || cmd == "party_statement") return {{"id", 999}};
+  if (cmd == "party_save") return {{"kind", "customer"}, {"id", 999}, {"party", {{"name", "x"}}}};
+  if (cmd == "party_balances") return {{"kind", "supplier"}};
+  if (cmd == "items_search") return {{"q", ""}};
+  if (cmd == "item_save") return {{"id", 999}, {"item", {{"name", "x"}, {"unit", "u"}}}};
+  if (cmd == "docs_list") return {{"kind", "sale"}, {"search", ""}, {"offset", 0}, {"limit", 10}};
+  if (cmd == "doc_get" || cmd == "returnable_lines") return {{"id", 999}};
+  if (cmd == "adjustment_post") return {{"date", "2000-01-01"}, {"note", ""}, {"lines", Json::array()}};
+  if (cmd == "journal_post") return {{"date", "2000-01-01"}, {"memo", ""}, {"lines", Json::array()}};
+  if (cmd == "opening_post")
+    return {{"opening", {{"date", "2000-01-01"}, {"accounts", {{{"account_id", 1}, {"debit", 0}, {"credit", 0}}}}}}};
+  if (cmd == "open_invoices" || cmd == "open_payments") return {{"partyId", 999}};
+  if (cmd == "allocate") return {{"paymentId", 999}, {"invoiceId", 999}, {"amount", 100}};
   if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
   if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
   if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
@@ -278,8 +294,6 @@ TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
   t.make_user("cash", "cashier");
   t.login("cash");
   EXPECT_EQ(t.err("dashboard"), kNotAllowed);
-  EXPECT_EQ(t.err("trade_post", {{"doc", trade_doc("sale")}}), "الأمر ده لسه مش متاح");
-  EXPECT_EQ(t.err("trade_post", {{"doc", trade_doc("purchase")}}), kNotAllowed);
 }
 
 // A user's stored row counts at every check, not the copy taken at sign-in.

@@ -18,7 +18,7 @@ PayrollAlerts alerts(Conn& c, const std::string& date) {
 struct AlertBooks : PayrollBooks {
   std::int64_t adel = 0, badr = 0, camal = 0;
   Money net_a = 0, net_b = 0, net_c = 0;
-  PostedDoc january;
+  PostedDoc january, paid_a, paid_b;
   AlertBooks() {
     adel = employee("عادل", 300000);
     badr = employee("بدر", 400000);
@@ -29,8 +29,8 @@ struct AlertBooks : PayrollBooks {
     net_a = payroll_net(adel);
     net_b = payroll_net(badr);
     net_c = payroll_net(camal);
-    cash_tx(EmployeeTxKind::SalaryPayment, adel, net_a, "2026-02-05");
-    cash_tx(EmployeeTxKind::SalaryPayment, badr, 100000, "2026-02-10");
+    paid_a = cash_tx(EmployeeTxKind::SalaryPayment, adel, net_a, "2026-02-05");
+    paid_b = cash_tx(EmployeeTxKind::SalaryPayment, badr, 100000, "2026-02-10");
   }
   Money payroll_net(std::int64_t emp) {
     return *sql_i64(c, "SELECT net FROM payslips WHERE employee_id = ?1 AND month = '2026-01'", emp);
@@ -69,7 +69,9 @@ TEST(PayrollAlerts, ThePreviousMonthWithoutPayroll) {
   // Salary due counts up to February's end, paid since the end of February.
   EXPECT_EQ(alerts(b.c, "2026-03-15").late_total, b.net_b - 100000 + b.net_c);
 
-  // A voided January counts as missing.
+  // A voided January counts as missing (its salary payments voided first).
+  b.reverse(b.paid_a.id, "2026-02-15");
+  b.reverse(b.paid_b.id, "2026-02-15");
   b.reverse(b.january.id, "2026-02-15");
   EXPECT_EQ(alerts(b.c, "2026-02-20").missing_month, std::optional<std::string>("2026-01"));
 

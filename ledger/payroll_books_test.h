@@ -1,7 +1,6 @@
 #pragma once
 // Test helper: a company with employees, the payroll accounts resolved, the
-// employee cash movements, and a plain reversal of a posted document so that
-// the payroll can be seen voided.
+// employee cash movements and voiding.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,46 +8,21 @@
 #include <vector>
 
 #include "ledger/books_fixture.h"
-#include "ledger/doc_insert.h"
 #include "ledger/employee_tx.h"
 #include "ledger/employees.h"
-#include "ledger/journal.h"
 #include "ledger/payroll_lines.h"
 #include "ledger/settings.h"
+#include "ledger/voiding.h"
 
 template <class T>
 std::string text_of(const Result<T>& r) {
   return r ? "" : error_text(r.error());
 }
 
-// What a void does to the books: a "reversal" journal referring to the
-// document, with its lines' sides exchanged.
+// Voids a posted document the way a user does.
 inline void reverse_doc(Conn& c, std::int64_t doc_id, const std::string& date) {
-  NewDoc d;
-  d.kind = "journal";
-  d.date = date;
-  d.voucher_type = "reversal";
-  d.ref_doc_id = doc_id;
-  d.note = "إلغاء";
-  auto rev = doc_insert(c, d);
-  ASSERT_TRUE(rev) << text_of(rev);
-  auto st = c.prepare(
-      "SELECT l.account_id, l.party_id, l.employee_id, l.debit, l.credit FROM journal_lines l "
-      "JOIN journal_entries e ON e.id = l.entry_id WHERE e.doc_id = ?1 ORDER BY l.id");
-  ASSERT_TRUE(st);
-  st->bind_all(doc_id);
-  std::vector<JLine> lines;
-  while (*st->step()) {
-    JLine l;
-    l.account_id = *st->i64(0);
-    l.party_id = *st->opt_i64(1);
-    l.employee_id = *st->opt_i64(2);
-    l.debit = *st->i64(4);
-    l.credit = *st->i64(3);
-    lines.push_back(l);
-  }
-  auto j = journal_entry_post(c, rev->id, date, "إلغاء", lines);
-  ASSERT_TRUE(j) << error_text(j.error());
+  auto r = doc_void(c, doc_id, date, "تصحيح");
+  ASSERT_TRUE(r) << text_of(r);
 }
 
 struct PayrollBooks : Books {

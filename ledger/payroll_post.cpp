@@ -129,7 +129,5 @@ Result<PostedDoc> payroll_sheet_post_in_tx(Conn& c, std::string_view month, cons
 }
 
 Result<PostedDoc> payroll_sheet_post(Conn& c, std::string_view month, const std::vector<PayInput>& lines) {
-  TRYV(month_year(month));
-  if (lines.empty()) return invalid("الكشف فاضي");
   return posting_tx(c, [&] { return payroll_sheet_post_in_tx(c, month, lines); });
 }

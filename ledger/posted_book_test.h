@@ -5,7 +5,8 @@
 // sale with line and document discounts and VAT, opening balances of
 // accounts, a customer, a supplier and stock, a return, a receipt
 // allocated to the invoice, an expense voucher, a supplier payment, a stock
-// count, a manual journal and a sale in a second month.
+// count, a manual journal, a sale in a second month and a cash sale of that
+// month voided in the month after.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -22,12 +23,13 @@
 #include "ledger/settings.h"
 #include "ledger/trade.h"
 #include "ledger/vouchers.h"
+#include "ledger/voiding.h"
 
 struct StatementBook {
   std::int64_t customer = 0, customer2 = 0, supplier = 0, supplier2 = 0;
   std::int64_t item = 0, item2 = 0, service = 0;
   PostedDoc opening, purchase, cash_purchase, cash_sale, credit_sale, sale_return, receipt, expense, payment, count, journal,
-      later_sale;
+      later_sale, voided_sale, reversal;
 };
 
 namespace statement_book_detail {
@@ -144,5 +146,9 @@ inline StatementBook post_statement_book(Conn& c) {
   b.later_sale = must(
       trade_doc_post(c, trade(TradeKind::Sale, Payment::Credit, b.customer2, {line(b.item2, 1000, 4000)}, "2025-02-03")),
       "later sale");
+  b.voided_sale = must(
+      trade_doc_post(c, trade(TradeKind::Sale, Payment::Cash, std::nullopt, {line(b.item2, 1000, 6000)}, "2025-02-10")),
+      "voided sale");
+  b.reversal = must(doc_void(c, b.voided_sale.id, "2025-03-02", "فاتورة مكررة"), "void");
   return b;
 }

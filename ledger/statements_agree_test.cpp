@@ -32,7 +32,8 @@ TEST(StatementsAgree, OnAPostedBook) {
   post_statement_book(b.c);
   if (::testing::Test::HasFailure()) return;
 
-  for (auto [from, to] : {std::pair{"2025-01-01", "2025-01-31"}, {"2025-02-01", "2025-02-28"}, {"", ""}}) {
+  for (auto [from, to] : {std::pair{"2025-01-01", "2025-01-31"}, {"2025-02-01", "2025-02-28"},
+                          {"2025-03-01", "2025-03-31"}, {"2025-02-01", "2025-03-31"}, {"", ""}}) {
     SCOPED_TRACE(std::string(from) + ".." + to);
     // The trial balance balances in every column.
     auto tb = ok(trial_balance_rows(b.c, d(from), d(to)));
@@ -84,7 +85,13 @@ TEST(StatementsAgree, OnAPostedBook) {
   // The opening balances are brought in, never moved.
   for (const auto& r : ok(trial_balance_rows(b.c, d("2025-01-01"), d("2025-01-31"))))
     if (r.code == "3101") EXPECT_EQ(r.opening_credit, 120000);
-  EXPECT_EQ(ok(vat_return_build(b.c, 2025)).months[0].start, 3000);
+  auto vr = ok(vat_return_build(b.c, 2025));
+  EXPECT_EQ(vr.months[0].start, 3000);
+  // The cash sale of February voided on the 2nd of March: in February's VAT,
+  // out of March's.
+  EXPECT_EQ(vr.months[1].output, 560 + 840);
+  EXPECT_EQ(vr.months[2].output, -840);
+  EXPECT_EQ(vr.months[2].sales, -6000);
 
   // Net sales of January: 13900 cash (after both discounts), 34000 on credit, 8000 returned.
   EXPECT_EQ(ok(income_statement_build(b.c, d("2025-01-01"), d("2025-01-31"))).sales.total, 39900);
@@ -120,30 +127,26 @@ TEST(StatementsAgree, OnAPostedBook) {
 }
 
 TEST(StatementsAgree, ACorruptedStoredTotalFailsItsCheck) {
-  struct Case {
-    const char* sql;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"UPDATE docs SET total = 100 WHERE kind = 'receipt'", "مفيش سند متوزع بأكتر من قيمته"},
-      {"UPDATE docs SET vat = vat + 1 WHERE kind = 'sale' AND number = 1", "ضريبة المخرجات في الفواتير = حركة الحساب"},
+  using Failed = std::vector<std::pair<std::string, std::string>>;  // name, detail
+  const std::pair<const char*, Failed> cases[] = {
+      {"UPDATE docs SET total = 100 WHERE kind = 'receipt'", {{"مفيش سند متوزع بأكتر من قيمته", "0.01 / 0"}}},
+      {"UPDATE docs SET vat = vat + 1 WHERE kind = 'sale' AND number = 1",
+       {{"ضريبة المخرجات في الفواتير = حركة الحساب", "61.47 / 61.46"}}},
       {"UPDATE docs SET vat = vat - 100 WHERE kind = 'purchase' AND number = 1",
-       "ضريبة المدخلات في الفواتير = حركة الحساب"},
-      {"UPDATE items SET stock_value = stock_value + 1 WHERE id = (SELECT min(id) FROM items)",
-       "قيمة مخزون الأصناف = حساب المخزون"},
+       {{"ضريبة المدخلات في الفواتير = حركة الحساب", "90 / 91"}}},
+      {"UPDATE items SET stock_value = stock_value + 1 WHERE name = 'صابون'",
+       {{"قيمة مخزون الأصناف = حساب المخزون", "550.01 / 550"}, {"حركات المخزون = أرصدة الأصناف", "0.01 / 0"}}},
   };
-  for (const Case& k : cases) {
+  for (const auto& [sql, expected] : cases) {
     Books b;
     post_statement_book(b.c);
-    auto before = ok(integrity_checks_run(b.c));
-    ASSERT_TRUE(b.c.exec(k.sql)) << k.sql;
+    for (const auto& r : ok(integrity_checks_run(b.c))) EXPECT_TRUE(r.ok) << r.name;
+    ASSERT_TRUE(b.c.exec(sql)) << sql;
     auto after = ok(integrity_checks_run(b.c));
     ASSERT_EQ(after.size(), 13u);
-    for (std::size_t i = 0; i < after.size(); ++i) {
-      if (after[i].name != k.name) continue;
-      EXPECT_TRUE(before[i].ok);
-      EXPECT_FALSE(after[i].ok) << k.sql;
-      EXPECT_NE(after[i].detail, before[i].detail) << k.sql;
-    }
+    Failed failed;
+    for (const auto& r : after)
+      if (!r.ok) failed.emplace_back(r.name, r.detail);
+    EXPECT_EQ(failed, expected) << sql;
   }
 }

@@ -30,12 +30,14 @@ Result<ReturnSource> return_source_load(Conn& c, std::int64_t ref_doc_id, bool s
 
 Status return_qty_check(Conn& c, std::int64_t source_id, std::int64_t item_id, std::int64_t qty_milli,
                         std::size_t line_no) {
+  // "+item_id" keeps the planner on the document's few lines: the item's
+  // index would walk every line the item ever had, slower as the books grow.
   std::int64_t sold = TRY(sql_i64(
-      c, "SELECT coalesce(sum(qty_milli), 0) FROM doc_lines WHERE doc_id = ?1 AND item_id = ?2", source_id, item_id));
+      c, "SELECT coalesce(sum(qty_milli), 0) FROM doc_lines WHERE doc_id = ?1 AND +item_id = ?2", source_id, item_id));
   std::int64_t returned =
       TRY(sql_i64(c,
                   "SELECT coalesce(sum(l.qty_milli), 0) FROM doc_lines l JOIN docs d ON d.id = l.doc_id "
-                  "WHERE d.ref_doc_id = ?1 AND l.item_id = ?2 "
+                  "WHERE d.ref_doc_id = ?1 AND +l.item_id = ?2 "
                   "AND d.kind IN ('sale_return', 'purchase_return') "
                   "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id)",
                   source_id, item_id));
@@ -59,7 +61,7 @@ Result<Money> purchase_return_stock_out(Conn& c, std::int64_t doc_id, std::strin
 Result<Money> sale_return_cost_from_source(Conn& c, std::int64_t source_id, std::int64_t item_id,
                                            std::int64_t qty_milli) {
   auto st = TRY(c.prepare(
-      "SELECT coalesce(sum(cost), 0), coalesce(sum(qty_milli), 0) FROM doc_lines WHERE doc_id = ?1 AND item_id = ?2"));
+      "SELECT coalesce(sum(cost), 0), coalesce(sum(qty_milli), 0) FROM doc_lines WHERE doc_id = ?1 AND +item_id = ?2"));
   st.bind_all(source_id, item_id);
   if (!TRY(st.step())) return Money{0};
   Money cost_sum = TRY(st.i64(0));

@@ -19,6 +19,7 @@
 #include "ledger/journal.h"
 #include "ledger/manual_journal.h"
 #include "ledger/opening_balances.h"
+#include "ledger/payroll_post.h"
 #include "ledger/posting_books_test.h"
 #include "ledger/vouchers.h"
 
@@ -117,21 +118,13 @@ struct VoidBooks : PostingBooks {
     return r ? r->id : 0;
   }
 
-  // The salary of a month owed to an employee, as the payroll posts it.
-  std::int64_t salary_accrual(std::int64_t employee_id, Money amount, const std::string& date = "2025-01-31") {
-    NewDoc d;
-    d.kind = "journal";
-    d.date = date;
-    d.voucher_type = "payroll";
-    d.note = "مرتبات";
-    auto doc = doc_insert(c, d);
-    EXPECT_TRUE(doc) << err(doc.error());
-    JLine expense{acct("5201"), {}, {}, amount, 0, ""};
-    JLine owed{acct("2104"), {}, employee_id, 0, amount, ""};
-    auto posted = journal_entry_post(c, doc->id, date, "مرتبات", {expense, owed});
-    EXPECT_TRUE(posted) << err(posted.error());
-    EXPECT_TRUE(doc_totals_set(c, doc->id, amount, 0, amount));
-    return doc->id;
+  // The month's payroll of one employee, as the payroll sheet posts it.
+  std::int64_t payroll(std::int64_t employee_id, const char* month = "2025-01") {
+    PayInput in;
+    in.employee_id = employee_id;
+    auto r = payroll_sheet_post(c, month, {in});
+    EXPECT_TRUE(r) << err(r.error());
+    return r ? r->id : 0;
   }
 
   std::int64_t asset(Money cost) {
@@ -279,7 +272,7 @@ const std::vector<KindCase>& kind_cases() {
          EXPECT_TRUE(r) << err(r.error());
        },
        [](VoidBooks& b) { return b.employee_tx(EmployeeTxKind::SalaryPayment, b.mona, 30000); }},
-      {"payroll", "قيد يومية", [](VoidBooks&) {}, [](VoidBooks& b) { return b.salary_accrual(b.samy, 450000); }},
+      {"payroll", "قيد يومية", [](VoidBooks&) {}, [](VoidBooks& b) { return b.payroll(b.samy); }},
       {"depreciation", "قيد يومية",
        [](VoidBooks& b) {
          b.asset(120000);
@@ -430,9 +423,9 @@ TEST(DocVoid, ARefusedVoidWritesNothing) {
        error_from_text("منى: المخصوم من السلف أكتر من السلف بـ 100.00. ألغي الصرف أو الخصم اللي اتعمل بعده الأول.")},
       {"salary paid since",
        [](VoidBooks& b) {
-         const std::int64_t payroll = b.salary_accrual(b.samy, 450000, "2025-01-31");
+         const std::int64_t sheet = b.payroll(b.samy);
          b.employee_tx(EmployeeTxKind::SalaryPayment, b.samy, 300000, "2025-02-01");
-         return VoidCall{payroll, kVoidDate, "سبب"};
+         return VoidCall{sheet, kVoidDate, "سبب"};
        },
        error_from_text("سامي: المصروف له أكتر من المستحق بـ 3,000.00. ألغي الصرف أو الخصم اللي اتعمل بعده الأول.")},
       {"void date in the locked period",

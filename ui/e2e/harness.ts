@@ -102,9 +102,15 @@ export class Program {
 
   async stop(): Promise<void> {
     await this.close();
-    this.driver?.kill();
+    const driver = this.driver;
     this.driver = null;
-    rmSync(this.dir, { recursive: true, force: true });
+    if (driver && driver.exitCode === null) {
+      const exited = new Promise((r) => driver.once("exit", r));
+      driver.kill();
+      await exited;
+    }
+    // The web view's helper processes may still be writing their last files.
+    rmSync(this.dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 
   get d(): WebDriver {

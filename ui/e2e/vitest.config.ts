@@ -5,7 +5,6 @@ import { defineConfig } from "vitest/config";
 export default defineConfig({
   test: {
     include: ["e2e/**/*.e2e.ts"],
-    globalSetup: ["e2e/probe.ts"],
     environment: "node",
     fileParallelism: false,
     testTimeout: 120_000,

@@ -1,0 +1,16 @@
+#include "app/invoice_status_json.h"
+
+#include <string>
+
+void invoice_status_to_json(OJson& obj, std::string_view status) { obj["status"] = std::string(status); }
+
+OJson invoice_status_object(const InvoiceStatus& s) {
+  OJson o = OJson::object();
+  o["total"] = s.total;
+  o["returned"] = s.returned;
+  o["allocated"] = s.allocated;
+  o["outstanding"] = s.outstanding;
+  invoice_status_to_json(o, s.status);
+  o["paid_date"] = s.paid_date ? OJson(*s.paid_date) : OJson(nullptr);
+  return o;
+}

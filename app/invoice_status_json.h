@@ -1,0 +1,14 @@
+#pragma once
+// The settlement state of an invoice as JSON: the "status" entry that the
+// document view and the dashboard's latest invoices both carry, and the
+// document view's whole status object.
+#include <string_view>
+
+#include "ledger/invoice_status.h"
+#include "ledger/json.h"
+
+// Writes "status": "paid" | "partial" | "unpaid" | "voided" into `obj`.
+void invoice_status_to_json(OJson& obj, std::string_view status);
+
+// {"total", "returned", "allocated", "outstanding", "status", "paid_date"}.
+OJson invoice_status_object(const InvoiceStatus& s);

@@ -1,0 +1,40 @@
+#pragma once
+// Durations gathered one per document or per run, and the figures printed
+// from them: count, sum, median and the 99th percentile.
+#include <time.h>
+
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+using Nanos = std::int64_t;
+
+inline Nanos now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// The processor time this thread has used: what a step costs apart from the
+// waits for the disk.
+inline Nanos cpu_ns() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<Nanos>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct Samples {
+  std::vector<Nanos> values;
+  Nanos sum = 0;
+
+  void add(Nanos v) {
+    values.push_back(v);
+    sum += v;
+  }
+  std::size_t count() const { return values.size(); }
+};
+
+// The value below which the fraction q (0..1) of the samples lie (nearest
+// rank); 0 for no samples.
+Nanos samples_quantile(const Samples& s, double q);
+inline Nanos samples_median(const Samples& s) { return samples_quantile(s, 0.5); }
+inline Nanos samples_p99(const Samples& s) { return samples_quantile(s, 0.99); }
