@@ -85,34 +85,39 @@ std::int64_t customer(StatementBooks& b, const std::string& code, Money limit = 
 }  // namespace
 
 // The posted book: opening balances at 2024-12-31, January's purchases,
-// sales, return, vouchers, stock count and capital, and one sale on
-// 2025-02-03. The oil (زيت) costs 31.82 a unit from the count on: 4 opening
+// sales, return, vouchers, stock count and capital, a credit sale on
+// 2025-02-03 and a cash sale of 60.00 + 8.40 VAT on 2025-02-10 voided on
+// 2025-03-02. The oil (زيت) costs 31.82 a unit from the count on: 4 opening
 // units at 50.00, 5 at 20.00 and 2 at 25.00 make 350.00 for 11.
 TEST(Dashboard, TheWholeBooksUpToTheEnd) {
   PostedBook p;
   const auto& b = p.book;
   DashboardData d = ok(dashboard_build(p.c, std::nullopt, "2025-02-28"));
   EXPECT_EQ(d.to, "2025-02-28");
-  // Sales 139.00 + 340.00 + 40.00 less the return of 80.00.
-  EXPECT_EQ(d.net_sales, 43900);
-  // Cost of sales: 100.00 + 200.00 − 50.00 returned + 31.82, and the 50.00 shortage.
-  EXPECT_EQ(d.gross_profit, 43900 - 33182);
+  // Sales 139.00 + 340.00 + 40.00 + 60.00 less the return of 80.00: the
+  // voided sale still counts, its reversal falling after the end.
+  EXPECT_EQ(d.net_sales, 49900);
+  // Cost of sales: 100.00 + 200.00 − 50.00 returned + 2 × 31.82, and the
+  // 50.00 shortage.
+  EXPECT_EQ(d.gross_profit, 49900 - 36364);
   // Less the 150.00 expense, plus the 31.82 surplus of the count.
-  EXPECT_EQ(d.net_profit, 10718 - 15000 + 3182);
+  EXPECT_EQ(d.net_profit, 13536 - 15000 + 3182);
   EXPECT_EQ(d.prev, std::nullopt);
 
   // The opening balances count: cash and bank 1000.00 − 57.00 + 158.46
-  // + 200.00 − 150.00 − 300.00 + 500.00.
-  EXPECT_EQ(d.cash, 135146);
+  // + 200.00 − 150.00 − 300.00 + 500.00 + 68.40.
+  EXPECT_EQ(d.cash, 141986);
   EXPECT_EQ(d.receivables, 15000 + 38760 - 9120 - 20000 + 4560);
   EXPECT_EQ(d.payables, 12000 + 68400 - 30000);
-  EXPECT_EQ(d.inventory, 20000 + 65000 - 28182 - 5000 + 3182);
+  EXPECT_EQ(d.inventory, 20000 + 65000 - 31364 - 5000 + 3182);
 
-  EXPECT_EQ(d.months, months_to(kMarch2025 - 1, {{"2025-01", 39900, 39900 - 30000}, {"2025-02", 4000, 4000 - 3182}}));
-  EXPECT_EQ(d.costs, (std::vector<CostShare>{{"تكلفة المبيعات", 33182}, {"مصروفات تشغيلية", 15000}}));
+  EXPECT_EQ(d.months,
+            months_to(kMarch2025 - 1, {{"2025-01", 39900, 39900 - 30000}, {"2025-02", 10000, 10000 - 2 * 3182}}));
+  EXPECT_EQ(d.costs, (std::vector<CostShare>{{"تكلفة المبيعات", 36364}, {"مصروفات تشغيلية", 15000}}));
   EXPECT_EQ(d.top_customers, (std::vector<TopCustomer>{{b.customer, "شركة النور", 34000 - 8000},
                                                         {b.customer2, "محل الأمل", 4000}}));
-  // The cash sale has no party but its item counts; the service counts too.
+  // The cash sale has no party but its item counts; the service counts too;
+  // the voided sale counts in neither list.
   EXPECT_EQ(d.top_items, (std::vector<TopItem>{{b.item, "صابون", "قطعة", 2000 + 4000 - 1000, 13900 + 31086 - 8000},
                                                {b.item2, "زيت", "قطعة", 1000, 4000},
                                                {b.service, "تركيب", "قطعة", 1000, 2914}}));
@@ -121,7 +126,9 @@ TEST(Dashboard, TheWholeBooksUpToTheEnd) {
   // The receipt is allocated in full; the supplier payment not at all.
   EXPECT_EQ(d.unallocated_count, 1);
   EXPECT_EQ(d.unallocated_total, 30000);
-  EXPECT_EQ(d.recent, (std::vector<RecentSale>{{b.later_sale.id, 3, "2025-02-03", "محل الأمل", 4560, "unpaid"},
+  // The state of the invoices is today's, whatever the end.
+  EXPECT_EQ(d.recent, (std::vector<RecentSale>{{b.voided_sale.id, 4, "2025-02-10", std::nullopt, 6840, "voided"},
+                                               {b.later_sale.id, 3, "2025-02-03", "محل الأمل", 4560, "unpaid"},
                                                {b.credit_sale.id, 2, "2025-01-06", "شركة النور", 38760, "partial"},
                                                {b.cash_sale.id, 1, "2025-01-05", std::nullopt, 15846, "paid"}}));
 }
@@ -130,36 +137,42 @@ TEST(Dashboard, ComparesWithAsManyMonthsBefore) {
   PostedBook p;
   // February against January up to the 28th: all of January's documents.
   DashboardData feb = ok(dashboard_build(p.c, "2025-02-01", "2025-02-28"));
-  EXPECT_EQ(feb.net_sales, 4000);
-  EXPECT_EQ(feb.gross_profit, 818);
-  EXPECT_EQ(feb.net_profit, 818);
+  EXPECT_EQ(feb.net_sales, 10000);
+  EXPECT_EQ(feb.gross_profit, 3636);
+  EXPECT_EQ(feb.net_profit, 3636);
   EXPECT_EQ(feb.prev, (PeriodFigures{"2025-01-01", "2025-01-28", 39900, 9900, 9900 - 15000 + 3182}));
-  EXPECT_EQ(feb.costs, (std::vector<CostShare>{{"تكلفة المبيعات", 3182}}));
+  EXPECT_EQ(feb.costs, (std::vector<CostShare>{{"تكلفة المبيعات", 6364}}));
   EXPECT_EQ(feb.top_customers, (std::vector<TopCustomer>{{p.book.customer2, "محل الأمل", 4000}}));
-  EXPECT_EQ(feb.top_items.size(), 1u);
+  EXPECT_EQ(feb.top_items, (std::vector<TopItem>{{p.book.item2, "زيت", "قطعة", 1000, 4000}}));
 
-  // March against February, whose end is held to the 28th: the February sale.
+  // March against February, whose end is held to the 28th. March holds only
+  // the reversal of February's voided sale: negative figures, and a negative
+  // cost of sales that stays in the cost structure.
   DashboardData march = ok(dashboard_build(p.c, "2025-03-01", "2025-03-31"));
-  EXPECT_EQ(march.prev, (PeriodFigures{"2025-02-01", "2025-02-28", 4000, 818, 818}));
-  EXPECT_EQ(march.net_sales, 0);
-  EXPECT_EQ(march.net_profit, 0);
-  EXPECT_TRUE(march.costs.empty());
+  EXPECT_EQ(march.prev, (PeriodFigures{"2025-02-01", "2025-02-28", 10000, 3636, 3636}));
+  EXPECT_EQ(march.net_sales, -6000);
+  EXPECT_EQ(march.gross_profit, -6000 + 3182);
+  EXPECT_EQ(march.net_profit, -2818);
+  EXPECT_EQ(march.costs, (std::vector<CostShare>{{"تكلفة المبيعات", -3182}}));
   EXPECT_TRUE(march.top_customers.empty());
   EXPECT_TRUE(march.top_items.empty());
   // The balances, months and latest sales follow the end alone.
   DashboardData whole = ok(dashboard_build(p.c, std::nullopt, "2025-03-31"));
   EXPECT_EQ(march.cash, whole.cash);
+  EXPECT_EQ(march.cash, 141986 - 6840);
   EXPECT_EQ(march.months, whole.months);
   EXPECT_EQ(march.recent, whole.recent);
-  EXPECT_EQ(march.months, months_to(kMarch2025, {{"2025-01", 39900, 9900}, {"2025-02", 4000, 818}}));
+  EXPECT_EQ(march.months,
+            months_to(kMarch2025, {{"2025-01", 39900, 9900}, {"2025-02", 10000, 3636}, {"2025-03", -6000, -2818}}));
 
-  // A period inside January's last week against the same days of December.
+  // A period inside January's last week against the same days of December;
+  // the opening balances of 2024-12-31 are no profit.
   DashboardData week = ok(dashboard_build(p.c, "2025-01-25", "2025-01-31"));
   EXPECT_EQ(week.prev, (PeriodFigures{"2024-12-25", "2024-12-31", 0, 0, 0}));
   EXPECT_EQ(week.net_sales, 0);
 
-  // A start after the end is not refused: an empty period, compared with
-  // the one a month later.
+  // A start after the end is not refused: the period is empty, and with no
+  // month touched the comparison is the same empty span.
   DashboardData backwards = ok(dashboard_build(p.c, "2025-02-01", "2025-01-31"));
   EXPECT_EQ(backwards.net_sales, 0);
   EXPECT_EQ(backwards.prev, (PeriodFigures{"2025-02-01", "2025-01-31", 0, 0, 0}));
