@@ -362,6 +362,14 @@ Status step7(Conn& c) {
       "SELECT 'acc.retained', code FROM accounts WHERE code = '3201' AND type = 'equity'");
 }
 
+// Indexes that only speed reads up. They change nothing that another
+// version of the program reads or writes, so they are made at every open
+// instead of in a numbered step: the file keeps its version, and an older
+// program opens it as before.
+const char* kReadIndexes = R"SQL(
+CREATE INDEX IF NOT EXISTS stock_moves_doc ON stock_moves(doc_id);
+)SQL";
+
 using Step = Status (*)(Conn&);
 const Step kSteps[] = {step1, step2, step3, step4, step5, step6, step7};
 
@@ -395,5 +403,6 @@ Result<Conn> db_init(const std::string& path) {
   // A file from a later program would be written with older rules.
   if (v > kSchemaVersion) return invalid("النسخة دي من إصدار أحدث من البرنامج. حدّث البرنامج الأول.");
   TRYV(schema_migrate(c));
+  TRYV(c.exec(kReadIndexes));
   return c;
 }

@@ -200,3 +200,25 @@ TEST_F(Triggers, TableChecksAndUniqueness) {
   EXPECT_TRUE(sql_run(db, "INSERT INTO users (name, pass_hash, role) VALUES ('Ali', 'h', 'admin')"));
   EXPECT_FALSE(sql_run(db, "INSERT INTO users (name, pass_hash, role) VALUES ('aLI', 'h', 'viewer')"));
 }
+
+TEST(Schema, ReadIndexesAreAddedAtOpenWithoutChangingTheVersion) {
+  TempDir dir;
+  { Conn current = at_version(dir.file("v7.db"), 7); }
+  auto c = db_init(dir.file("v7.db"));
+  ASSERT_TRUE(c) << error_text(c.error());
+  EXPECT_EQ(*schema_version(*c), 7);
+  EXPECT_EQ(count(*c, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name = 'stock_moves_doc'"), 1);
+  // A void reads the document's stock moves through it, not by scanning
+  // every move of the books.
+  {
+    auto plan = c->prepare("EXPLAIN QUERY PLAN SELECT item_id, qty_milli, value FROM stock_moves WHERE doc_id = ?1");
+    ASSERT_TRUE(plan);
+    ASSERT_TRUE(*plan->step());
+    EXPECT_NE(plan->text(3)->find("stock_moves_doc"), std::string::npos) << *plan->text(3);
+  }
+  c->close();
+  // Opening again finds it there and adds nothing.
+  auto again = db_init(dir.file("v7.db"));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(count(*again, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'stock_moves%'"), 2);
+}
