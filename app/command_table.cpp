@@ -68,7 +68,7 @@ const std::vector<CommandDef>& table() {
       {"adjustment_post", any_of({P::inventory}), cmd_adjustment_post},
       {"journal_post", any_of({P::journals}), cmd_journal_post},
       {"opening_post", any_of({P::journals}), cmd_opening_post},
-      {"doc_void", any_of({P::voiding}), cmd_pending},
+      {"doc_void", any_of({P::voiding}), cmd_doc_void},
       {"open_invoices", signed_in(), cmd_open_invoices},
       {"open_payments", signed_in(), cmd_open_payments},
       {"returnable_lines", signed_in(), cmd_returnable_lines},

@@ -138,6 +138,7 @@ Json args_for(const std::string& cmd) {
   if (cmd == "opening_post")
     return {{"opening", {{"date", "2000-01-01"}, {"accounts", {{{"account_id", 1}, {"debit", 0}, {"credit", 0}}}}}}};
   if (cmd == "open_invoices" || cmd == "open_payments") return {{"partyId", 999}};
+  if (cmd == "doc_void") return {{"id", 999}, {"date", "2000-01-01"}, {"reason", "x"}};
   if (cmd == "allocate") return {{"paymentId", 999}, {"invoiceId", 999}, {"amount", 100}};
   if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
   if (cmd == "dashboard") return {{"to", "2024-01-31"}};
