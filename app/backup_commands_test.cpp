@@ -44,6 +44,7 @@ TEST(BackupCommands, ListIsEmptyWithoutAFolderAndNewestFirstAfterCopies) {
   // that straddles a second boundary proves nothing, so it is taken again.
   std::string first, second;
   for (int attempt = 0; attempt < 5; ++attempt) {
+    fs::remove_all(t.app->dir.path);  // a straddling pair must not stay listed
     first = t.ok("backup_now").get<std::string>();
     second = t.ok("backup_now").get<std::string>();
     if (first.substr(0, 21) == second.substr(0, 21)) break;

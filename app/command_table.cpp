@@ -7,6 +7,7 @@
 #include "app/asset_commands.h"
 #include "app/backup_commands.h"
 #include "app/company_commands.h"
+#include "app/dashboard_command.h"
 #include "app/dispatch.h"
 #include "app/export_command.h"
 #include "app/employee_commands.h"
@@ -67,7 +68,7 @@ const std::vector<CommandDef>& table() {
       {"adjustment_post", any_of({P::inventory}), cmd_adjustment_post},
       {"journal_post", any_of({P::journals}), cmd_journal_post},
       {"opening_post", any_of({P::journals}), cmd_opening_post},
-      {"doc_void", any_of({P::voiding}), cmd_pending},
+      {"doc_void", any_of({P::voiding}), cmd_doc_void},
       {"open_invoices", signed_in(), cmd_open_invoices},
       {"open_payments", signed_in(), cmd_open_payments},
       {"returnable_lines", signed_in(), cmd_returnable_lines},
@@ -83,7 +84,7 @@ const std::vector<CommandDef>& table() {
       {"vat_summary", any_of({P::reports}), cmd_vat_summary},
       {"integrity_checks", any_of({P::reports}), cmd_integrity_checks},
       {"income_statement", any_of({P::reports}), cmd_income_statement},
-      {"dashboard", any_of({P::reports}), cmd_pending},
+      {"dashboard", any_of({P::reports}), cmd_dashboard},
       {"balance_sheet", any_of({P::reports}), cmd_balance_sheet},
       {"cash_flow", any_of({P::reports}), cmd_cash_flow},
       {"equity_changes", any_of({P::reports}), cmd_equity_changes},

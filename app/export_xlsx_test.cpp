@@ -319,14 +319,18 @@ TEST(ExportSpec, ReadsObjectsAndArraysAndRefusesWhatDoesNotFit) {
       {R"({"title":"t","rows":[]})", "missing field `columns`"},
       {R"({"title":"t","subtitle":null,"columns":[],"rows":[]})", "invalid type: null, expected a string"},
       {R"({"title":"t","columns":[{"title":"c","kind":"number"}],"rows":[]})",
-       "unknown variant `number`, expected one of `text`, `money`, `qty` or `date`"},
+       "unknown variant `number`, expected one of `text`, `money`, `qty`, `date`"},
       {R"({"title":"t","columns":[],"rows":[{"style":"bold","cells":[]}]})",
-       "unknown variant `bold`, expected one of `line`, `head`, `sub` or `total`"},
+       "unknown variant `bold`, expected one of `line`, `head`, `sub`, `total`"},
       {R"({"title":"t","columns":[{"title":"c"}],"rows":[]})", "missing field `kind`"},
       {R"({"title":"t","columns":[{"title":"c","kind":"text","width":"9"}],"rows":[]})",
        "invalid type: string \"9\", expected f64"},
       {R"({"title":"a\u0000b","columns":[],"rows":[]})", "invalid value: the title holds a NUL character"},
       {R"("spec")", "invalid type: string \"spec\", expected struct Spec"},
+      {R"(["t"])", "invalid length 2, expected struct Spec with 4 elements"},
+      {R"(["t", "", [], [], 0])", "invalid length 5, expected fewer elements in array"},
+      {R"({"title":"t","columns":[],"rows":[["line", [{}]]]})",
+       "data did not match any variant of untagged enum Value"},
   };
   for (const auto& c : cases) {
     auto r = export_spec_read(Json::parse(c.json));

@@ -3,6 +3,7 @@
 #include <string>
 
 void invoice_status_to_json(OJson& obj, std::string_view status) { obj["status"] = std::string(status); }
+void invoice_status_to_json(JsonOut& out, std::string_view status) { out.key("status").value(status); }
 
 OJson invoice_status_object(const InvoiceStatus& s) {
   OJson o = OJson::object();

@@ -4,11 +4,14 @@
 // document view's whole status object.
 #include <string_view>
 
+#include "app/json_out.h"
 #include "ledger/invoice_status.h"
 #include "ledger/json.h"
 
-// Writes "status": "paid" | "partial" | "unpaid" | "voided" into `obj`.
+// Writes "status": "paid" | "partial" | "unpaid" | "voided" into the open
+// object.
 void invoice_status_to_json(OJson& obj, std::string_view status);
+void invoice_status_to_json(JsonOut& out, std::string_view status);
 
 // {"total", "returned", "allocated", "outstanding", "status", "paid_date"}.
 OJson invoice_status_object(const InvoiceStatus& s);

@@ -138,8 +138,10 @@ Json args_for(const std::string& cmd) {
   if (cmd == "opening_post")
     return {{"opening", {{"date", "2000-01-01"}, {"accounts", {{{"account_id", 1}, {"debit", 0}, {"credit", 0}}}}}}};
   if (cmd == "open_invoices" || cmd == "open_payments") return {{"partyId", 999}};
+  if (cmd == "doc_void") return {{"id", 999}, {"date", "2000-01-01"}, {"reason", "x"}};
   if (cmd == "allocate") return {{"paymentId", 999}, {"invoiceId", 999}, {"amount", 100}};
   if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
+  if (cmd == "dashboard") return {{"to", "2024-01-31"}};
   if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
   if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
   if (cmd == "account_ledger") return {{"id", 1}};
@@ -289,11 +291,11 @@ TEST(PermissionCheck, ArgumentsAreReadBeforeThePermission) {
 
 TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
   TestApp t;
-  EXPECT_EQ(t.err("dashboard"), "الأمر ده لسه مش متاح");
+  EXPECT_EQ(t.err("import_list_preview"), "الأمر ده لسه مش متاح");
   t.make_admin("boss");
   t.make_user("cash", "cashier");
   t.login("cash");
-  EXPECT_EQ(t.err("dashboard"), kNotAllowed);
+  EXPECT_EQ(t.err("import_list_preview"), kNotAllowed);
 }
 
 // A user's stored row counts at every check, not the copy taken at sign-in.

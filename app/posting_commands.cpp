@@ -1,5 +1,6 @@
 #include "app/posting_commands.h"
 
+#include "app/doc_void_apply.h"
 #include "app/handler_frame.h"
 #include "app/post_permission.h"
 #include "ledger/adjustments.h"
@@ -55,6 +56,14 @@ Reply cmd_journal_post(const Call& call) {
 Reply cmd_opening_post(const Call& call) {
   auto opening = ARG(call, Opening, "opening");
   return with_db(call, [&](Db& db) { return reply_posted(opening_doc_post(db.conn, opening)); });
+}
+
+Reply cmd_doc_void(const Call& call) {
+  auto id = ARG(call, std::int64_t, "id");
+  auto date = ARG(call, std::string, "date");
+  auto reason = ARG(call, std::string, "reason");
+  // Takes the lock and checks the voiding permission itself.
+  return reply_posted(doc_void_apply(call.app.state, id, date, reason));
 }
 
 Reply cmd_allocate(const Call& call) {

@@ -1,9 +1,9 @@
 #pragma once
 // The commands that write documents: sales, purchases and their returns,
-// vouchers, stock counts, manual journal entries, the opening balances, and
-// the allocation of a
-// voucher to an invoice. Each answers the posted document as {"id","number"}
-// (the allocation: null).
+// vouchers, stock counts, manual journal entries, the opening balances, the
+// reversal that voids a document, and the allocation of a voucher to an
+// invoice. Each answers the posted document as {"id","number"} (the
+// allocation: null).
 #include <cstdint>
 #include <vector>
 
@@ -27,4 +27,6 @@ Reply cmd_voucher_post(const Call& call);
 Reply cmd_adjustment_post(const Call& call);
 Reply cmd_journal_post(const Call& call);
 Reply cmd_opening_post(const Call& call);
+// Answers the reversing document.
+Reply cmd_doc_void(const Call& call);
 Reply cmd_allocate(const Call& call);

@@ -49,7 +49,11 @@ TEST(PostingCommands, EachAnswersTheIdAndNumberOfWhatItWrote) {
                                         {"lines", {{{"account_id", b.account("5202")}, {"debit", 700}},
                                                    {{"account_id", b.account("1101")}, {"credit", 700}}}}}),
                 "journal");
-  EXPECT_GT(sale, 0);
+  const Reply reversal = b.call("doc_void", {{"id", sale}, {"date", "2024-02-06"}, {"reason", "entered twice"}});
+  expect_posted(b, reversal, "journal");
+  EXPECT_EQ(b.err("doc_void", {{"id", sale}, {"date", "2024-02-06"}, {"reason", "again"}}), "المستند ده ملغي بالفعل");
+  EXPECT_EQ(b.err("doc_void", {{"id", sale}, {"date", "2024-02-06"}}),
+            "invalid args `reason` for command `doc_void`: command doc_void missing required key reason");
 }
 
 TEST(PostingCommands, RefusalsAreTheLedgersTextsAndWriteNothing) {

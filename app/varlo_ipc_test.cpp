@@ -75,7 +75,8 @@ TEST(VarloIpc, ServesTheSessionAndUserCommandsOnAFreshDatabase) {
   EXPECT_EQ(info["vat_bp"], 1400);
   EXPECT_EQ(r.lines[12], R"({"err":"command no_such_command not found"})");
   EXPECT_EQ(r.lines[13], R"({"err":"the request is not one JSON object"})");
-  EXPECT_EQ(r.lines[14], R"({"err":"الأمر ده لسه مش متاح"})");
+  EXPECT_EQ(r.lines[14],
+            R"({"err":"invalid args `to` for command `dashboard`: command dashboard missing required key to"})");
   EXPECT_EQ(r.out.find(password), std::string::npos);
 
   // The next run finds the same books, and nobody signed in.

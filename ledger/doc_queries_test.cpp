@@ -2,17 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger/ok_test.h"
 #include "ledger/query_fixture_test.h"
-
-namespace {
-
-template <class T>
-T ok(Result<T> r) {
-  EXPECT_TRUE(r) << (r ? "" : error_text(r.error()));
-  return r ? std::move(*r) : T{};
-}
-
-}  // namespace
 
 TEST(DocLoad, HeaderLinesAndVoidedBy) {
   QueryBooks b;

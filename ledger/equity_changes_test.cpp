@@ -2,17 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ledger/ok_test.h"
 #include "ledger/statement_books_test.h"
-
-namespace {
-
-template <class T>
-T ok(Result<T> r) {
-  EXPECT_TRUE(r) << (r ? "" : error_text(r.error()));
-  return r ? std::move(*r) : T{};
-}
-
-}  // namespace
 
 TEST(EquityChanges, ColumnsRowsAndTheBalanceSheet) {
   StatementBooks b;

@@ -3,17 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ledger/income_statement.h"
+#include "ledger/ok_test.h"
 #include "ledger/statement_books_test.h"
-
-namespace {
-
-template <class T>
-T ok(Result<T> r) {
-  EXPECT_TRUE(r) << (r ? "" : error_text(r.error()));
-  return r ? std::move(*r) : T{};
-}
-
-}  // namespace
 
 TEST(MonthlySummary, IncomeFiguresPurchasesAndCash) {
   StatementBooks b;

@@ -4,8 +4,7 @@
 
 #include <functional>
 
-#include "ledger/employees.h"
-#include "ledger/posting_books_test.h"
+#include "ledger/employee_books_test.h"
 
 namespace {
 
@@ -13,24 +12,9 @@ namespace {
 // employee, debit, credit.
 using Line = std::tuple<std::string, std::optional<std::int64_t>, std::optional<std::int64_t>, Money, Money>;
 
-struct OpeningBooks : PostingBooks {
-  std::int64_t samy = 0, mona = 0;
+struct OpeningBooks : EmployeeBooks {
   std::int64_t cash = acct("1101"), capital = acct("3101"), customers = acct("1201"), suppliers = acct("2101"),
                inventory = acct("1301"), payable = acct("2104"), advances = acct("1202");
-
-  OpeningBooks() {
-    samy = employee("سامي");
-    mona = employee("منى");
-  }
-
-  std::int64_t employee(const std::string& name) {
-    NewEmployee e;
-    e.name = name;
-    e.basic = 500000;
-    auto id = employee_create(c, e);
-    EXPECT_TRUE(id) << error_text(id.error());
-    return id ? *id : 0;
-  }
 
   std::vector<Line> lines(std::int64_t doc_id) {
     std::vector<Line> out;

@@ -117,6 +117,10 @@ std::string read_unknown_variant(std::string_view given, std::span<const std::st
   return out;
 }
 
+std::string read_no_untagged_match(std::string_view name) {
+  return "data did not match any variant of untagged enum " + std::string(name);
+}
+
 std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view detail) {
   return "invalid args `" + std::string(key) + "` for command `" + std::string(command) + "`: " + std::string(detail);
 }

@@ -10,6 +10,8 @@
 // array in field order. Every refusal is one text, in the wording the
 // interface has always shown: "missing field `x`", "invalid type: null,
 // expected a string", "unknown variant `x`, expected `a` or `b`", ...
+// An untagged enumeration (UntaggedDef<V>, a std::variant) is read as the
+// first of its alternatives, in order, that accepts the value.
 //
 // Objects must come from nlohmann::json (Json), whose members are kept sorted
 // by key with a repeated key keeping its last value; the first bad value in
@@ -25,6 +27,7 @@
 #include <tuple>
 #include <type_traits>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "ledger/json.h"
@@ -48,6 +51,7 @@ std::string read_invalid_value(std::string_view found, std::string_view expected
 std::string read_invalid_length(std::size_t length, std::string_view expected);
 std::string read_missing_field(std::string_view key);
 std::string read_unknown_variant(std::string_view given, std::span<const std::string_view> names);
+std::string read_no_untagged_match(std::string_view name);
 
 // The dispatcher's wrapper around a reader's refusal of one argument.
 std::string invalid_args_text(std::string_view key, std::string_view command, std::string_view detail);
@@ -95,6 +99,12 @@ struct RecordDef {};
 template <class E>
 struct ChoiceDef {};
 
+// Specialise for a std::variant with: static constexpr std::string_view name
+// = "Value"; its alternatives are tried in their order, and a value none of
+// them accepts is refused with the name.
+template <class V>
+struct UntaggedDef {};
+
 template <class R>
 concept RecordType = requires {
   RecordDef<R>::name;
@@ -103,6 +113,14 @@ concept RecordType = requires {
 
 template <class E>
 concept ChoiceType = std::is_enum_v<E> && requires { ChoiceDef<E>::names; };
+
+template <class T>
+inline constexpr bool is_variant_v = false;
+template <class... A>
+inline constexpr bool is_variant_v<std::variant<A...>> = true;
+
+template <class V>
+concept UntaggedType = is_variant_v<V> && requires { UntaggedDef<V>::name; };
 
 template <ChoiceType E>
 constexpr std::string_view choice_text(E e) {
@@ -155,6 +173,22 @@ struct JsonReader<std::uint32_t> {
     auto r = json_read_integer(v, 0, UINT32_MAX, "u32");
     if (!r) return std::unexpected(std::move(r).error());
     return static_cast<std::uint32_t>(*r);
+  }
+};
+// Any JSON number, whole or not.
+template <>
+struct JsonReader<double> {
+  static ReadResult<double> read(const Json& v) {
+    if (!v.is_number()) return std::unexpected(read_invalid_type(v, "f64"));
+    return v.get<double>();
+  }
+};
+// Null alone, as the value-less alternative of an untagged enumeration.
+template <>
+struct JsonReader<std::monostate> {
+  static ReadResult<std::monostate> read(const Json& v) {
+    if (!v.is_null()) return std::unexpected(read_invalid_type(v, "unit"));
+    return std::monostate{};
   }
 };
 template <>
@@ -273,6 +307,17 @@ ReadResult<R> record_read(const Json& v) {
   return std::unexpected(read_invalid_type(v, "struct " + std::string(Def::name)));
 }
 
+template <class V, std::size_t I = 0>
+ReadResult<V> untagged_read(const Json& v) {
+  if constexpr (I == std::variant_size_v<V>) {
+    return std::unexpected(read_no_untagged_match(UntaggedDef<V>::name));
+  } else {
+    auto r = json_read<std::variant_alternative_t<I, V>>(v);
+    if (r) return V(std::in_place_index<I>, std::move(*r));
+    return untagged_read<V, I + 1>(v);
+  }
+}
+
 }  // namespace record_detail
 
 template <class T>
@@ -284,6 +329,8 @@ ReadResult<T> json_read(const Json& v) {
     auto r = json_read_choice(v, std::span<const std::string_view>(names.data(), names.size()));
     if (!r) return std::unexpected(std::move(r).error());
     return static_cast<T>(*r);
+  } else if constexpr (UntaggedType<T>) {
+    return record_detail::untagged_read<T>(v);
   } else {
     return JsonReader<T>::read(v);
   }

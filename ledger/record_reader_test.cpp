@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <variant>
 
 #include "ledger/records.h"
 
@@ -27,7 +28,35 @@ void check(std::initializer_list<Case> cases) {
   for (const auto& c : cases) EXPECT_EQ(c.read(c.json), c.want) << c.json;
 }
 
+// An untagged enumeration whose alternatives overlap: an integer would also
+// read as a float, and a one-field record also from a one-element array.
+struct Tag {
+  std::string tag;
+};
+using Cell = std::variant<std::monostate, std::int64_t, double, std::string, Tag>;
+
+struct Sheet {
+  std::vector<Cell> cells;
+  std::optional<Cell> note;
+};
+
 }  // namespace
+
+template <>
+struct RecordDef<Tag> {
+  static constexpr std::string_view name = "Tag";
+  static inline const auto fields = std::tuple{field_required("tag", &Tag::tag)};
+};
+template <>
+struct UntaggedDef<Cell> {
+  static constexpr std::string_view name = "Cell";
+};
+template <>
+struct RecordDef<Sheet> {
+  static constexpr std::string_view name = "Sheet";
+  static inline const auto fields =
+      std::tuple{field_required("cells", &Sheet::cells), field_optional("note", &Sheet::note)};
+};
 
 TEST(JsonParse, MembersSortedByKeyAndRepeatedKeyKeepsLastValue) {
   // The reader's precedence rules rest on these two properties of Json.
@@ -205,6 +234,52 @@ TEST(RecordReader, Choices) {
   EXPECT_EQ(choice_text(TradeKind::PurchaseReturn), "purchase_return");
   EXPECT_EQ(choice_from_text<VoucherType>("discount_earned"), VoucherType::DiscountEarned);
   EXPECT_EQ(choice_from_text<VoucherType>("reversal"), std::nullopt);
+}
+
+TEST(RecordReader, UntaggedTakesTheFirstAlternativeThatReads) {
+  struct {
+    const char* json;
+    std::size_t index;
+  } reads[] = {
+      {"null", 0},
+      {"5", 1},
+      {"-5", 1},
+      {"5.0", 2},
+      {"9223372036854775808", 2},  // beyond i64, so the float takes it
+      {R"("x")", 3},
+      {R"({"tag":"t"})", 4},
+      {R"(["t"])", 4},
+  };
+  for (const auto& c : reads) {
+    auto r = json_read<Cell>(Json::parse(c.json));
+    ASSERT_TRUE(r) << c.json << ": " << r.error();
+    EXPECT_EQ(r->index(), c.index) << c.json;
+  }
+  EXPECT_EQ(std::get<std::int64_t>(*json_read<Cell>(Json::parse("-5"))), -5);
+  EXPECT_EQ(std::get<double>(*json_read<Cell>(Json::parse("2.5"))), 2.5);
+  EXPECT_EQ(std::get<Tag>(*json_read<Cell>(Json::parse(R"(["t"])"))).tag, "t");
+
+  const char* none = "data did not match any variant of untagged enum Cell";
+  check({
+      // The alternatives' own refusals are not shown, only the enum's.
+      {refusal<Cell>, "true", none},
+      {refusal<Cell>, "[]", none},
+      {refusal<Cell>, R"({"tag":5})", none},
+      {refusal<Cell>, "{}", none},
+      // Inside a list and a record the enum's refusal is the record's.
+      {refusal<Sheet>, R"({"cells":[1, "x", null, false]})", none},
+      {refusal<Sheet>, R"({"cells":[1], "note":[1, 2]})", none},
+      {refusal<Sheet>, R"({"cells":[], "note":null})", "ok"},
+      {refusal<double>, "5", "ok"},
+      {refusal<double>, R"("9")", "invalid type: string \"9\", expected f64"},
+      {refusal<double>, "null", "invalid type: null, expected f64"},
+      {refusal<std::monostate>, "0", "invalid type: integer `0`, expected unit"},
+  });
+  // An optional enum reads null as none, not as the value-less alternative.
+  auto sheet = json_read<Sheet>(Json::parse(R"({"cells":[null], "note":null})"));
+  ASSERT_TRUE(sheet) << sheet.error();
+  EXPECT_EQ(sheet->note, std::nullopt);
+  EXPECT_EQ(sheet->cells.at(0).index(), 0u);
 }
 
 TEST(ArgRead, WrapsRefusalsWithKeyAndCommand) {

@@ -10,18 +10,13 @@
 #include "ledger/monthly_summary.h"
 #include "ledger/notes.h"
 #include "ledger/books_fixture.h"
+#include "ledger/ok_test.h"
 #include "ledger/posted_book_test.h"
 #include "ledger/stock_report.h"
 #include "ledger/trial_balance.h"
 #include "ledger/vat_report.h"
 
 namespace {
-
-template <class T>
-T ok(Result<T> r) {
-  EXPECT_TRUE(r) << (r ? "" : error_text(r.error()));
-  return r ? std::move(*r) : T{};
-}
 
 std::optional<std::string> d(const char* s) { return std::string(s); }
 

@@ -12,15 +12,14 @@
 #include "ledger/doc_insert.h"
 #include "ledger/doc_queries.h"
 #include "ledger/employee_balances.h"
+#include "ledger/employee_books_test.h"
 #include "ledger/employee_tx.h"
-#include "ledger/employees.h"
 #include "ledger/fixed_assets.h"
 #include "ledger/invoice_status.h"
 #include "ledger/journal.h"
 #include "ledger/manual_journal.h"
 #include "ledger/opening_balances.h"
 #include "ledger/payroll_post.h"
-#include "ledger/posting_books_test.h"
 #include "ledger/vouchers.h"
 
 namespace {
@@ -41,23 +40,7 @@ struct BooksState {
   bool operator==(const BooksState&) const = default;
 };
 
-struct VoidBooks : PostingBooks {
-  std::int64_t samy = 0, mona = 0;
-
-  VoidBooks() {
-    samy = employee("سامي");
-    mona = employee("منى");
-  }
-
-  std::int64_t employee(const std::string& name) {
-    NewEmployee e;
-    e.name = name;
-    e.basic = 500000;
-    auto id = employee_create(c, e);
-    EXPECT_TRUE(id) << err(id.error());
-    return id ? *id : 0;
-  }
-
+struct VoidBooks : EmployeeBooks {
   BooksState state() {
     BooksState s;
     auto b = c.prepare(

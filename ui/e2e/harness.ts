@@ -109,8 +109,14 @@ export class Program {
       driver.kill();
       await exited;
     }
-    // The web view's helper processes may still be writing their last files.
-    rmSync(this.dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    // The web view's helper processes may still be writing their last files
+    // for a while after the window has gone; a temporary folder that cannot be
+    // removed yet is left behind rather than failing the tests that ran.
+    try {
+      rmSync(this.dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+    } catch (e) {
+      console.warn(`left ${this.dir} behind: ${(e as Error).message}`);
+    }
   }
 
   get d(): WebDriver {

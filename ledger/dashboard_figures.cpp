@@ -1,0 +1,44 @@
+#include "ledger/dashboard_figures.h"
+
+#include "ledger/account_balances.h"
+#include "ledger/dashboard_dates.h"
+#include "ledger/row_readers.h"
+#include "ledger/try.h"
+
+Result<Money> balance_as_of(Conn& c, std::string_view to, std::string_view condition, std::int64_t parameter) {
+  std::string sql =
+      "SELECT coalesce(sum(l.debit - l.credit), 0) FROM journal_lines l "
+      "JOIN journal_entries e ON e.id = l.entry_id JOIN accounts a ON a.id = l.account_id "
+      "WHERE e.date <= ?1 AND ";
+  sql += condition;
+  return sql_i64(c, sql, to, parameter);
+}
+
+Result<std::vector<MonthFigures>> monthly_sales_rows(Conn& c, std::string_view to) {
+  const std::string first = month_back(to, 11) + "-01";
+  const std::string sales_category = TRY(account_category_by_key(c, "acc.sales"));
+  const std::string cogs_category = TRY(account_category_by_key(c, "acc.cogs"));
+  auto st = TRY(c.prepare(
+      "SELECT substr(e.date, 1, 7) AS m, "
+      "coalesce(sum(CASE WHEN a.type = 'revenue' AND a.category = ?3 THEN l.credit - l.debit END), 0), "
+      "coalesce(sum(CASE WHEN a.type = 'expense' AND a.category = ?4 THEN l.debit - l.credit END), 0) "
+      "FROM journal_lines l JOIN journal_entries e ON e.id = l.entry_id "
+      "JOIN accounts a ON a.id = l.account_id JOIN docs d ON d.id = e.doc_id "
+      "WHERE d.kind <> 'opening' AND e.date >= ?1 AND e.date <= ?2 GROUP BY m"));
+  st.bind_all(first, to, sales_category, cogs_category);
+  std::vector<MonthSums> sums;
+  while (TRY(st.step())) sums.push_back(TRY(month_sums_row_read(st)));
+
+  std::vector<MonthFigures> out;
+  for (std::int64_t k = 11; k >= 0; --k) {
+    MonthFigures f;
+    f.month = month_back(to, k);
+    for (const auto& s : sums)
+      if (s.month == f.month) {
+        f.net_sales = s.first;
+        f.gross_profit = s.first - s.second;
+      }
+    out.push_back(std::move(f));
+  }
+  return out;
+}
