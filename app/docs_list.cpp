@@ -16,7 +16,8 @@ namespace {
 #define DOC_NAME "coalesce(p.name, em.name, nullif(d.note, ''))"
 #define DOC_SOURCE \
   " FROM docs d LEFT JOIN parties p ON p.id = d.party_id LEFT JOIN employees em ON em.id = d.employee_id"
-#define DOC_MATCH " WHERE d.kind = ?1 AND (?2 = '' OR d.number = ?3 OR " DOC_NAME " LIKE ?4 ESCAPE '\\')"
+#define DOC_MATCH " WHERE d.kind = ?1 AND (d.number = ?2 OR " DOC_NAME " LIKE ?3 ESCAPE '\\')"
+#define DOC_VOIDED "EXISTS(SELECT 1 FROM voided v WHERE v.doc_id = d.id)"
 
 }  // namespace
 
@@ -42,11 +43,20 @@ Result<DocsPage> docs_list_query(Conn& c, std::string_view kind, std::string_vie
   const std::string pattern = like_pattern(s);
 
   DocsPage page;
-  page.total = TRY(sql_i64(c, "SELECT count(*)" DOC_SOURCE DOC_MATCH, kind, s, number, pattern));
-  auto st = TRY(c.prepare("SELECT d.id, d.number, d.date, " DOC_NAME
-                          ", d.total, EXISTS(SELECT 1 FROM voided v WHERE v.doc_id = d.id)" DOC_SOURCE DOC_MATCH
-                          " ORDER BY d.number DESC LIMIT ?5 OFFSET ?6"));
-  st.bind_all(kind, s, number, pattern, limit, offset);
+  // Without a search every document of the kind counts: the count then reads
+  // the (kind, number) index alone instead of joining every row to its names.
+  Stmt st;
+  if (s.empty()) {
+    page.total = TRY(sql_i64(c, "SELECT count(*) FROM docs d WHERE d.kind = ?1", kind));
+    st = TRY(c.prepare("SELECT d.id, d.number, d.date, " DOC_NAME ", d.total, " DOC_VOIDED DOC_SOURCE
+                       " WHERE d.kind = ?1 ORDER BY d.number DESC LIMIT ?2 OFFSET ?3"));
+    st.bind_all(kind, limit, offset);
+  } else {
+    page.total = TRY(sql_i64(c, "SELECT count(*)" DOC_SOURCE DOC_MATCH, kind, number, pattern));
+    st = TRY(c.prepare("SELECT d.id, d.number, d.date, " DOC_NAME ", d.total, " DOC_VOIDED DOC_SOURCE DOC_MATCH
+                       " ORDER BY d.number DESC LIMIT ?4 OFFSET ?5"));
+    st.bind_all(kind, number, pattern, limit, offset);
+  }
   while (TRY(st.step())) {
     DocListRow r;
     r.id = TRY(st.i64(0));
