@@ -9,7 +9,7 @@ Result<std::vector<AccountBalance>> period_account_balances(Conn& c, std::string
   // The lines are summed per account first. A period with a start is
   // reached through the entries' date index, so a month costs only its own
   // lines; from the start of the books every line up to `to` counts, and the
-  // lines are read in their stored order instead.
+  // lines are read whole from the narrow covering index by account instead.
   const char* dated =
       "SELECT a.id, a.code, a.name, a.type, a.category, coalesce(m.balance, 0) FROM accounts a "
       "LEFT JOIN (SELECT l.account_id, sum(l.debit - l.credit) AS balance "
@@ -21,7 +21,7 @@ Result<std::vector<AccountBalance>> period_account_balances(Conn& c, std::string
   const char* whole =
       "SELECT a.id, a.code, a.name, a.type, a.category, coalesce(m.balance, 0) FROM accounts a "
       "LEFT JOIN (SELECT l.account_id, sum(l.debit - l.credit) AS balance "
-      "FROM journal_lines l NOT INDEXED CROSS JOIN journal_entries e ON e.id = l.entry_id "
+      "FROM journal_lines l CROSS JOIN journal_entries e ON e.id = l.entry_id "
       "WHERE e.date >= ?1 AND e.date <= ?2 "
       "AND (?3 OR e.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening')) "
       "GROUP BY l.account_id) m ON m.account_id = a.id "

@@ -5,10 +5,11 @@
 #include "ledger/try.h"
 
 Result<std::vector<AccountMovement>> account_movements(Conn& c, std::string_view from, std::string_view to) {
-  // Every line up to `to` counts, so the lines are read in their stored
-  // order (not through an index, which would fetch each row apart) and summed
-  // per account before the accounts are joined. The opening-balances
-  // document is found once, not looked up for every line.
+  // Every line up to `to` counts, so the lines are read whole, in account
+  // order from the narrow covering index (no line row with its memo is
+  // fetched and no sort is needed for the grouping), and summed per account
+  // before the accounts are joined. The opening-balances document is found
+  // once, not looked up for every line.
   auto st = TRY(c.prepare(
       "SELECT a.id, a.code, a.name, a.type, a.category, a.is_cash, coalesce(m.before, 0), coalesce(m.debit, 0), "
       "coalesce(m.credit, 0) FROM accounts a "
@@ -19,7 +20,7 @@ Result<std::vector<AccountMovement>> account_movements(Conn& c, std::string_view
       "THEN 0 ELSE l.debit END) AS debit, "
       "sum(CASE WHEN e.date < ?1 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
       "THEN 0 ELSE l.credit END) AS credit "
-      "FROM journal_lines l NOT INDEXED CROSS JOIN journal_entries e ON e.id = l.entry_id "
+      "FROM journal_lines l CROSS JOIN journal_entries e ON e.id = l.entry_id "
       "WHERE e.date <= ?2 GROUP BY l.account_id) m ON m.account_id = a.id "
       "ORDER BY a.code"));
   st.bind_all(from, to);

@@ -368,6 +368,7 @@ Status step7(Conn& c) {
 // program opens it as before.
 const char* kReadIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS stock_moves_doc ON stock_moves(doc_id);
+CREATE INDEX IF NOT EXISTS journal_lines_account_cover ON journal_lines(account_id, entry_id, debit, credit);
 )SQL";
 
 using Step = Status (*)(Conn&);

@@ -49,8 +49,9 @@ Result<VatSummary> vat_summary_build(Conn& c, const std::optional<std::string>& 
 Result<Money> vat_accounts_balance(Conn& c, std::int64_t account1, std::int64_t account2, std::string_view before) {
   return sql_i64(c,
                  "SELECT coalesce(sum(l.credit - l.debit), 0) FROM journal_lines l "
-                 "JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "
-                 "WHERE l.account_id IN (?1, ?2) AND (e.date < ?3 OR d.kind = 'opening')",
+                 "JOIN journal_entries e ON e.id = l.entry_id "
+                 "WHERE l.account_id IN (?1, ?2) "
+                 "AND (e.date < ?3 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening'))",
                  account1, account2, before);
 }
 
@@ -82,8 +83,9 @@ Result<std::vector<Money>> vat_accounts_month_starts(Conn& c, std::int64_t accou
   Money carried = TRY(vat_accounts_balance(c, account1, account2, first));
   auto st = TRY(c.prepare(
       "SELECT substr(e.date, 1, 7), sum(l.credit - l.debit) FROM journal_lines l "
-      "JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "
-      "WHERE l.account_id IN (?1, ?2) AND e.date >= ?3 AND e.date < ?4 AND d.kind <> 'opening' "
+      "JOIN journal_entries e ON e.id = l.entry_id "
+      "WHERE l.account_id IN (?1, ?2) AND e.date >= ?3 AND e.date < ?4 "
+      "AND e.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening') "
       "GROUP BY substr(e.date, 1, 7)"));
   st.bind_all(account1, account2, first, after);
   std::vector<Money> moved(months.size(), 0);
