@@ -8,7 +8,10 @@
 Result<BalanceSheet> balance_sheet_build(Conn& c, const std::string& as_of) {
   std::string to = TRY(period_to(std::string_view(as_of)));
   auto accounts = TRY(period_account_balances(c, kOpenFrom, to, true));
+  return balance_sheet_from(as_of, accounts);
+}
 
+BalanceSheet balance_sheet_from(const std::string& as_of, const std::vector<AccountBalance>& accounts) {
   BalanceSheet bs;
   bs.as_of = as_of;
   bs.assets = sections_by_category(accounts, [](const AccountBalance& a) { return a.type == "asset"; }, 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ledger/account_balances.h"
 #include "ledger/error.h"
 #include "ledger/section.h"
 #include "ledger/sqlite.h"
@@ -25,3 +26,7 @@ struct BalanceSheet {
 // Every line dated on or before `as_of`, opening balances included; the
 // empty text is an open end, any other text must be a date.
 Result<BalanceSheet> balance_sheet_build(Conn& c, const std::string& as_of);
+
+// The balance sheet arranged from every account's balance as of `as_of`
+// (accounts in code order), for a statement that has read them already.
+BalanceSheet balance_sheet_from(const std::string& as_of, const std::vector<AccountBalance>& accounts);

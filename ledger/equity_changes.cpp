@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "ledger/account_balances.h"
 #include "ledger/account_movements.h"
 #include "ledger/balance_sheet.h"
 #include "ledger/try.h"
@@ -54,7 +55,12 @@ Result<EquityChanges> equity_changes_build(Conn& c, const std::string& from, con
   ec.rows = {row_of("الرصيد في بداية الفترة", opening), row_of("صافي ربح (خسارة) الفترة", profit),
              row_of("الزيادات (إضافات رأس مال، إيداعات)", increases), row_of("النقص (مسحوبات، توزيعات)", decreases),
              row_of("الرصيد في نهاية الفترة", closing)};
-  auto bs = TRY(balance_sheet_build(c, to));
+  // The balance sheet as of `to` is arranged from the same reading of the
+  // lines: each account's closing figure is its balance on that date.
+  std::vector<AccountBalance> balances;
+  balances.reserve(rows.size());
+  for (const auto& r : rows) balances.push_back({r.id, r.code, r.name, r.type, r.category, r.closing()});
+  auto bs = balance_sheet_from(to, balances);
   ec.balance_sheet_total = bs.total_equity;
   ec.difference = ec.rows.back().values.back() - ec.balance_sheet_total;
   return ec;
