@@ -365,10 +365,14 @@ Status step7(Conn& c) {
 // Indexes that only speed reads up. They change nothing that another
 // version of the program reads or writes, so they are made at every open
 // instead of in a numbered step: the file keeps its version, and an older
-// program opens it as before.
+// program opens it as before. The covering indexes on the journal lines let
+// the statements sum an account's or a party's lines without fetching each
+// line's row (with its memo).
 const char* kReadIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS stock_moves_doc ON stock_moves(doc_id);
 CREATE INDEX IF NOT EXISTS journal_lines_account_cover ON journal_lines(account_id, entry_id, debit, credit);
+CREATE INDEX IF NOT EXISTS journal_lines_party_cover ON journal_lines(party_id, entry_id, debit, credit)
+  WHERE party_id IS NOT NULL;
 )SQL";
 
 using Step = Status (*)(Conn&);
