@@ -31,10 +31,10 @@ Result<Money> suppliers_subledger_balance(Conn& c) {
 Result<Money> items_stock_value_total(Conn& c) { return sql_i64(c, "SELECT coalesce(sum(stock_value), 0) FROM items"); }
 
 Result<std::int64_t> items_moves_mismatch_count(Conn& c) {
-  // Every move counts: read in stored order, not row by row through the item index.
+  // Every move counts: summed from the narrow covering index, in item order.
   return sql_i64(c,
                  "SELECT count(*) FROM items i LEFT JOIN (SELECT item_id, sum(qty_milli) AS q, sum(value) AS v "
-                 "FROM stock_moves NOT INDEXED GROUP BY item_id) m ON m.item_id = i.id "
+                 "FROM stock_moves GROUP BY item_id) m ON m.item_id = i.id "
                  "WHERE coalesce(m.q, 0) <> i.on_hand_milli OR coalesce(m.v, 0) <> i.stock_value");
 }
 

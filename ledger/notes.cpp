@@ -14,10 +14,10 @@
 namespace {
 
 Result<std::vector<LabeledAmount>> item_values_as_of(Conn& c, std::string_view as_of) {
-  // The moves are summed per item in their stored order (the item index
-  // would fetch each row apart) before the items are joined.
+  // The moves are summed per item from the narrow covering index, already in
+  // item order, before the items are joined.
   auto st = TRY(c.prepare(
-      "SELECT i.name, m.value FROM items i JOIN (SELECT item_id, sum(value) AS value FROM stock_moves NOT INDEXED "
+      "SELECT i.name, m.value FROM items i JOIN (SELECT item_id, sum(value) AS value FROM stock_moves "
       "WHERE date <= ?1 GROUP BY item_id) m ON m.item_id = i.id ORDER BY i.id"));
   st.bind_all(as_of);
   std::vector<LabeledAmount> out;

@@ -370,6 +370,7 @@ Status step7(Conn& c) {
 // line's row (with its memo).
 const char* kReadIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS stock_moves_doc ON stock_moves(doc_id);
+CREATE INDEX IF NOT EXISTS stock_moves_item_cover ON stock_moves(item_id, date, qty_milli, value, doc_id);
 CREATE INDEX IF NOT EXISTS journal_lines_account_cover ON journal_lines(account_id, entry_id, debit, credit);
 CREATE INDEX IF NOT EXISTS journal_lines_party_cover ON journal_lines(party_id, entry_id, debit, credit)
   WHERE party_id IS NOT NULL;

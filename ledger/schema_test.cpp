@@ -220,5 +220,5 @@ TEST(Schema, ReadIndexesAreAddedAtOpenWithoutChangingTheVersion) {
   // Opening again finds it there and adds nothing.
   auto again = db_init(dir.file("v7.db"));
   ASSERT_TRUE(again);
-  EXPECT_EQ(count(*again, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'stock_moves%'"), 2);
+  EXPECT_EQ(count(*again, "SELECT count(*) FROM sqlite_master WHERE type = 'index' AND name LIKE 'stock_moves%'"), 3);
 }

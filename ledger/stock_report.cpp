@@ -7,8 +7,8 @@ Result<std::vector<StockReportRow>> stock_report_build(Conn& c, const std::optio
                                                        const std::optional<std::string>& to) {
   std::string f = TRY(period_from(from));
   std::string t = TRY(period_to(to));
-  // The moves are read in their stored order (the item index would fetch
-  // each row apart) and grouped by item, and the opening-balances document is
+  // The moves are read from the narrow covering index, already in item
+  // order, and grouped by item, and the opening-balances document is
   // found once instead of fetching every move's document row.
   auto st = TRY(c.prepare(
       "SELECT i.id, i.code, i.name, i.unit, i.reorder_milli, coalesce(s.oq, 0), coalesce(s.ov, 0), "
@@ -26,7 +26,7 @@ Result<std::vector<StockReportRow>> stock_report_build(Conn& c, const std::optio
       "THEN -m.qty_milli ELSE 0 END) AS xq, "
       "sum(CASE WHEN m.date >= ?1 AND m.qty_milli < 0 AND m.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening') "
       "THEN -m.value ELSE 0 END) AS xv "
-      "FROM stock_moves m NOT INDEXED WHERE m.date <= ?2 GROUP BY m.item_id) s "
+      "FROM stock_moves m WHERE m.date <= ?2 GROUP BY m.item_id) s "
       "ON s.item_id = i.id "
       "WHERE NOT i.is_service ORDER BY i.code"));
   st.bind_all(f, t);
