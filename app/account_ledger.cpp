@@ -46,15 +46,4 @@ Result<LedgerStatement> account_ledger_build(Conn& c, std::int64_t account_id, c
   return s;
 }
 
-Reply cmd_account_ledger(const Call& call) {
-  auto id = ARG(call, std::int64_t, "id");
-  auto from = ARG(call, std::optional<std::string>, "from");
-  auto to = ARG(call, std::optional<std::string>, "to");
-  std::optional<Result<LedgerStatement>> built;
-  Reply locked = with_db(call, [&](Db& db) {
-    built.emplace(account_ledger_build(db.conn, id, from, to));
-    return reply_null();
-  });
-  if (!locked.ok() || !built) return locked;
-  return ledger_statement_reply(*built);
-}
+Reply cmd_account_ledger(const Call& call) { return ledger_statement_command(call, account_ledger_build); }

@@ -45,15 +45,4 @@ Result<LedgerStatement> party_statement_build(Conn& c, std::int64_t party_id, co
   return s;
 }
 
-Reply cmd_party_statement(const Call& call) {
-  auto id = ARG(call, std::int64_t, "id");
-  auto from = ARG(call, std::optional<std::string>, "from");
-  auto to = ARG(call, std::optional<std::string>, "to");
-  std::optional<Result<LedgerStatement>> built;
-  Reply locked = with_db(call, [&](Db& db) {
-    built.emplace(party_statement_build(db.conn, id, from, to));
-    return reply_null();
-  });
-  if (!locked.ok()) return locked;
-  return ledger_statement_reply(*built);
-}
+Reply cmd_party_statement(const Call& call) { return ledger_statement_command(call, party_statement_build); }

@@ -1,5 +1,7 @@
 #include "app/statement_json.h"
 
+#include "app/handler_frame.h"
+
 void section_write(JsonOut& out, const Section& s) {
   out.begin_object().key("title").value(s.title).key("lines").begin_array();
   for (const auto& l : s.lines)
@@ -67,4 +69,17 @@ std::string ledger_statement_to_json(const LedgerStatement& s) {
 
 Reply ledger_statement_reply(const Result<LedgerStatement>& r) {
   return r ? reply_json_text(ledger_statement_to_json(*r)) : reply_error(error_text(r.error()));
+}
+
+Reply ledger_statement_command(const Call& call, LedgerStatementBuild build) {
+  auto id = ARG(call, std::int64_t, "id");
+  auto from = ARG(call, std::optional<std::string>, "from");
+  auto to = ARG(call, std::optional<std::string>, "to");
+  std::optional<Result<LedgerStatement>> built;
+  Reply locked = with_db(call, [&](Db& db) {
+    built.emplace(build(db.conn, id, from, to));
+    return reply_null();
+  });
+  if (!locked.ok() || !built) return locked;
+  return ledger_statement_reply(*built);
 }

@@ -3,12 +3,14 @@
 // sections, labelled amounts, integer arrays and ledger statements. Each
 // entry writer writes the caller's key and the value into the open object.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/json_out.h"
 #include "app/reply.h"
+#include "ledger/sqlite.h"
 #include "ledger/ledger_statement.h"
 #include "ledger/section.h"
 
@@ -25,3 +27,11 @@ void int_array_entry(JsonOut& out, std::string_view key, const std::vector<std::
 std::string ledger_statement_to_json(const LedgerStatement& s);
 // The statement, or the error's display text.
 Reply ledger_statement_reply(const Result<LedgerStatement>& r);
+
+struct Call;
+using LedgerStatementBuild = Result<LedgerStatement> (*)(Conn& c, std::int64_t id,
+                                                         const std::optional<std::string>& from,
+                                                         const std::optional<std::string>& to);
+// The handler of a statement command: reads `id`, `from` and `to`, builds
+// the statement under the database lock and writes it once the lock is free.
+Reply ledger_statement_command(const Call& call, LedgerStatementBuild build);
