@@ -2,6 +2,7 @@
 
 #include "app/handler_frame.h"
 #include "app/statement_json.h"
+#include "ledger/opening_doc_sql.h"
 #include "ledger/report_period.h"
 #include "ledger/try.h"
 
@@ -14,11 +15,14 @@ Result<LedgerStatement> account_ledger_build(Conn& c, std::int64_t account_id, c
   std::string t = TRY(period_to(to));
 
   LedgerStatement s;
+  // The balance brought in: the account's day totals before the period,
+  // and the opening-balances document's lines dated in it.
   s.opening = sign * TRY(sql_i64(c,
-                                 "SELECT coalesce(sum(l.debit - l.credit), 0) FROM journal_lines l "
-                                 "JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "
-                                 "WHERE l.account_id = ?1 AND (e.date < ?2 OR d.kind = 'opening') AND e.date <= ?3",
-                                 account_id, f, t));
+                                 "SELECT coalesce(sum(b), 0) FROM (SELECT debit - credit AS b FROM account_day_totals "
+                                 "WHERE account_id = ?3 AND date < ?1 AND date <= ?2 "
+                                 "UNION ALL SELECT l.debit - l.credit" OPENING_LINES_IN_PERIOD_SOURCE
+                                 " AND l.account_id = ?3)",
+                                 f, t, account_id));
   auto st = TRY(c.prepare(
       "SELECT e.date, d.id, d.kind, d.number, p.name, e.memo, l.debit, l.credit FROM journal_lines l "
       "JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "

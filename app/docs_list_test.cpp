@@ -46,6 +46,8 @@ TEST(DocsList, SearchReadsTheNumberOrMatchesTheNameLiterally) {
   b.doc("sale", 12, std::nullopt, "");            // found by its number only
   b.doc("sale", 13, std::nullopt, "order 12 of may");  // no party: the note is its name
   b.doc("sale", 14, std::nullopt, "", mona);      // the employee's name
+  b.doc("sale", 15, std::nullopt, "zz note", mona);  // the employee's name, not the note
+  b.doc("sale", 16, acme, "", mona);                 // the party's name, not the employee's
   b.doc("sale", 99, std::nullopt, "");
   b.doc("purchase", 12, std::nullopt, "");        // another kind
 
@@ -53,15 +55,17 @@ TEST(DocsList, SearchReadsTheNumberOrMatchesTheNameLiterally) {
     const char* search;
     std::vector<std::int64_t> numbers;
   } cases[] = {
-      {"", {99, 14, 13, 12, 4, 3, 2, 1}},
-      {" \t12\u00a0 ", {14, 13, 12, 1}},  // trimmed, by number and by names holding 12
+      {"", {99, 16, 15, 14, 13, 12, 4, 3, 2, 1}},
+      {" \t12\u00a0 ", {16, 15, 14, 13, 12, 1}},  // trimmed, by number and by names holding 12
+      {"mona", {15, 14}},
+      {"zz", {}},
       {"+12", {12}},
       {"-1", {}},  // no document has a negative number, and no name holds "-1"
       {"%", {2}},
       {"_", {3}},
       {"a_b", {3}},
       {"99", {99}},  // a document's note is not searched when it has a party
-      {"ACME", {1}},
+      {"ACME", {16, 1}},
       {"1 2", {}},
       {"99999999999999999999", {}},  // beyond 64 bits: no number
   };

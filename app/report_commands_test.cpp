@@ -184,6 +184,11 @@ TEST(AccountLedger, OpeningRowsRunningBalanceAndMemos) {
   EXPECT_EQ(s["rows"][1]["balance"], 15000 + 38760 - 9120 - 20000);
   EXPECT_EQ(s["closing"], 15000 + 38760 - 9120 - 20000);
 
+  // A start after the end brings in only what is dated up to the end.
+  auto reversed = answer(t, "account_ledger", {{"id", customers}, {"from", "2025-02-01"}, {"to", "2025-01-07"}});
+  EXPECT_EQ(reversed["opening"], 15000 + 38760);
+  EXPECT_EQ(reversed["rows"].size(), 0u);
+
   // A liability shows credit balances as positive; an account without lines has no rows.
   auto suppliers = *account_id_by_code(t.conn(), "2101");
   auto sup = answer(t, "account_ledger", {{"id", suppliers}});

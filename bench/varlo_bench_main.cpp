@@ -5,6 +5,9 @@
 //
 //   varlo-bench [--size 10k|100k|1m|N] [--seed N] [--dir DIR] [--runs N]
 //               [--peers] [--no-floor]
+//   varlo-bench --book FILE [--dir DIR] [--runs N] [--peers]
+// The second form measures a book made by an earlier run (a copy of it is
+// opened, so the file itself is never written) without generating one.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -34,6 +37,7 @@ struct Options {
   int runs = 5;
   bool peers = false;
   bool floor = true;
+  std::optional<fs::path> book;
 };
 
 std::optional<std::int64_t> size_parse(std::string s) {
@@ -45,7 +49,8 @@ std::optional<std::int64_t> size_parse(std::string s) {
 }
 
 int usage() {
-  std::cerr << "usage: varlo-bench [--size 10k|100k|1m|N] [--seed N] [--dir DIR] [--runs N] [--peers] [--no-floor]\n";
+  std::cerr << "usage: varlo-bench [--size 10k|100k|1m|N] [--seed N] [--dir DIR] [--runs N] [--peers] [--no-floor]\n"
+               "       varlo-bench --book FILE [--dir DIR] [--runs N] [--peers]\n";
   return 2;
 }
 
@@ -78,6 +83,10 @@ std::optional<Options> options_parse(int argc, char** argv) {
       o.peers = true;
     } else if (a == "--no-floor") {
       o.floor = false;
+    } else if (a == "--book") {
+      auto v = value();
+      if (!v || v->empty()) return std::nullopt;
+      o.book = *v;
     } else {
       return std::nullopt;
     }
@@ -133,6 +142,39 @@ Checkpoint measure(App& app, const Options& o, std::int64_t docs, const fs::path
   return cp;
 }
 
+// Measures the statements on a copy of an existing book.
+int measure_book(const Options& o) {
+  const fs::path book = o.dir / "book.db";
+  std::error_code ec;
+  for (const char* name : {"book.db", "book.db-wal", "book.db-shm"}) fs::remove(o.dir / name, ec);
+  fs::remove_all(o.dir / "backups", ec);
+  if (fs::equivalent(*o.book, book, ec)) return usage();
+  if (!fs::copy_file(*o.book, book, ec)) {
+    std::cerr << "cannot copy " << *o.book << ": " << ec.message() << "\n";
+    return 1;
+  }
+  auto conn = db_init(book.string());
+  if (!conn) {
+    std::cerr << "cannot open " << book << ": " << error_text(conn.error()) << "\n";
+    return 1;
+  }
+  App app;
+  app.state.db.conn = std::move(*conn);
+  app.dir.path = o.dir / "backups";
+  auto docs = sql_i64(app.state.db.conn, "SELECT count(*) FROM docs");
+  if (!docs) {
+    std::cerr << "reading the book failed: " << error_text(docs.error()) << "\n";
+    return 1;
+  }
+  std::vector<Checkpoint> points{measure(app, o, *docs, book)};
+  std::cout << "# varlo-bench: the book " << o.book->string() << ", " << size_text(*docs) << " documents\n";
+  report_statements(std::cout, points);
+  report_missing(std::cout, points);
+  report_peers(std::cout, points);
+  report_memory(std::cout, points, peak_rss_kib());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,6 +184,7 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   fs::create_directories(o.dir, ec);
+  if (o.book) return measure_book(o);
   const fs::path book = o.dir / "book.db";
   for (const char* name : {"book.db", "book.db-wal", "book.db-shm", "floor.db", "floor.db-wal", "floor.db-shm"})
     fs::remove(o.dir / name, ec);

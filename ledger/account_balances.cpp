@@ -1,32 +1,21 @@
 #include "ledger/account_balances.h"
 
 #include "ledger/money.h"
+#include "ledger/opening_doc_sql.h"
 #include "ledger/settings.h"
 #include "ledger/try.h"
 
 Result<std::vector<AccountBalance>> period_account_balances(Conn& c, std::string_view from, std::string_view to,
                                                             bool include_opening) {
-  // The lines are summed per account first. A period with a start is
-  // reached through the entries' date index, so a month costs only its own
-  // lines; from the start of the books every line up to `to` counts, and the
-  // lines are read whole from the narrow covering index by account instead.
-  const char* dated =
+  // The day totals hold every line; without the opening-balances document
+  // its lines in the period are read again and taken off.
+  auto st = TRY(c.prepare(
       "SELECT a.id, a.code, a.name, a.type, a.category, coalesce(m.balance, 0) FROM accounts a "
-      "LEFT JOIN (SELECT l.account_id, sum(l.debit - l.credit) AS balance "
-      "FROM journal_entries e JOIN journal_lines l ON l.entry_id = e.id "
-      "WHERE e.date >= ?1 AND e.date <= ?2 "
-      "AND (?3 OR e.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening')) "
-      "GROUP BY l.account_id) m ON m.account_id = a.id "
-      "ORDER BY a.code";
-  const char* whole =
-      "SELECT a.id, a.code, a.name, a.type, a.category, coalesce(m.balance, 0) FROM accounts a "
-      "LEFT JOIN (SELECT l.account_id, sum(l.debit - l.credit) AS balance "
-      "FROM journal_lines l CROSS JOIN journal_entries e ON e.id = l.entry_id "
-      "WHERE e.date >= ?1 AND e.date <= ?2 "
-      "AND (?3 OR e.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening')) "
-      "GROUP BY l.account_id) m ON m.account_id = a.id "
-      "ORDER BY a.code";
-  auto st = TRY(c.prepare(from == kOpenFrom ? whole : dated));
+      "LEFT JOIN (SELECT account_id, sum(balance) AS balance FROM ("
+      "SELECT account_id, debit - credit AS balance FROM account_day_totals WHERE date >= ?1 AND date <= ?2 "
+      "UNION ALL SELECT l.account_id, l.credit - l.debit" OPENING_LINES_IN_PERIOD_SOURCE " AND NOT ?3"
+      ") GROUP BY account_id) m ON m.account_id = a.id "
+      "ORDER BY a.code"));
   st.bind_all(from, to, include_opening);
   std::vector<AccountBalance> out;
   while (TRY(st.step()))

@@ -1,27 +1,23 @@
 #include "ledger/account_movements.h"
 
+#include "ledger/opening_doc_sql.h"
 #include "ledger/report_period.h"
 #include "ledger/settings.h"
 #include "ledger/try.h"
 
 Result<std::vector<AccountMovement>> account_movements(Conn& c, std::string_view from, std::string_view to) {
-  // Every line up to `to` counts, so the lines are read whole, in account
-  // order from the narrow covering index (no line row with its memo is
-  // fetched and no sort is needed for the grouping), and summed per account
-  // before the accounts are joined. The opening-balances document is found
-  // once, not looked up for every line.
+  // The day totals give every line up to `to` in a few rows per account and
+  // day. The opening-balances document's lines dated in the period are then
+  // moved from the period's debits and credits to the balance brought in.
   auto st = TRY(c.prepare(
       "SELECT a.id, a.code, a.name, a.type, a.category, a.is_cash, coalesce(m.before, 0), coalesce(m.debit, 0), "
       "coalesce(m.credit, 0) FROM accounts a "
-      "LEFT JOIN (SELECT l.account_id, "
-      "sum(CASE WHEN e.date < ?1 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN l.debit - l.credit ELSE 0 END) AS before, "
-      "sum(CASE WHEN e.date < ?1 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN 0 ELSE l.debit END) AS debit, "
-      "sum(CASE WHEN e.date < ?1 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN 0 ELSE l.credit END) AS credit "
-      "FROM journal_lines l CROSS JOIN journal_entries e ON e.id = l.entry_id "
-      "WHERE e.date <= ?2 GROUP BY l.account_id) m ON m.account_id = a.id "
+      "LEFT JOIN (SELECT account_id, sum(before) AS before, sum(debit) AS debit, sum(credit) AS credit FROM ("
+      "SELECT account_id, CASE WHEN date < ?1 THEN debit - credit ELSE 0 END AS before, "
+      "CASE WHEN date < ?1 THEN 0 ELSE debit END AS debit, CASE WHEN date < ?1 THEN 0 ELSE credit END AS credit "
+      "FROM account_day_totals WHERE date <= ?2 "
+      "UNION ALL SELECT l.account_id, l.debit - l.credit, -l.debit, -l.credit" OPENING_LINES_IN_PERIOD_SOURCE
+      ") GROUP BY account_id) m ON m.account_id = a.id "
       "ORDER BY a.code"));
   st.bind_all(from, to);
   std::vector<AccountMovement> out;

@@ -3,6 +3,7 @@
 
 #include "ledger/audit.h"
 #include "ledger/backup.h"
+#include "ledger/read_aids.h"
 #include "ledger/schema.h"
 #include "ledger/session.h"
 #include "ledger/try.h"
@@ -81,6 +82,7 @@ Result<std::string> backup_restore_file(Conn& c, const fs::path& folder, const f
 
   TRYV(session_set(c, std::nullopt));
   TRYV(schema_migrate(c));
+  TRYV(read_aids_make(c));
   TRYV(audit_log_write(c, audit_action::restore, std::nullopt, chosen.string()));
   return safety;
 }

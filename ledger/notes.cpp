@@ -14,11 +14,10 @@
 namespace {
 
 Result<std::vector<LabeledAmount>> item_values_as_of(Conn& c, std::string_view as_of) {
-  // The moves are summed per item from the narrow covering index, already in
-  // item order, before the items are joined.
+  // Every move up to the date, from the items' day totals.
   auto st = TRY(c.prepare(
-      "SELECT i.name, m.value FROM items i JOIN (SELECT item_id, sum(value) AS value FROM stock_moves "
-      "WHERE date <= ?1 GROUP BY item_id) m ON m.item_id = i.id ORDER BY i.id"));
+      "SELECT i.name, m.value FROM items i JOIN (SELECT item_id, sum(in_value - out_value + other_value) AS value "
+      "FROM item_day_totals WHERE date <= ?1 GROUP BY item_id) m ON m.item_id = i.id ORDER BY i.id"));
   st.bind_all(as_of);
   std::vector<LabeledAmount> out;
   while (TRY(st.step())) out.push_back({TRY(st.text(0)), TRY(st.i64(1))});

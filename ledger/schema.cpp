@@ -1,5 +1,6 @@
 #include "ledger/schema.h"
 
+#include "ledger/read_aids.h"
 #include "ledger/try.h"
 
 namespace {
@@ -362,20 +363,6 @@ Status step7(Conn& c) {
       "SELECT 'acc.retained', code FROM accounts WHERE code = '3201' AND type = 'equity'");
 }
 
-// Indexes that only speed reads up. They change nothing that another
-// version of the program reads or writes, so they are made at every open
-// instead of in a numbered step: the file keeps its version, and an older
-// program opens it as before. The covering indexes on the journal lines let
-// the statements sum an account's or a party's lines without fetching each
-// line's row (with its memo).
-const char* kReadIndexes = R"SQL(
-CREATE INDEX IF NOT EXISTS stock_moves_doc ON stock_moves(doc_id);
-CREATE INDEX IF NOT EXISTS stock_moves_item_cover ON stock_moves(item_id, date, qty_milli, value, doc_id);
-CREATE INDEX IF NOT EXISTS journal_lines_account_cover ON journal_lines(account_id, entry_id, debit, credit);
-CREATE INDEX IF NOT EXISTS journal_lines_party_cover ON journal_lines(party_id, entry_id, debit, credit)
-  WHERE party_id IS NOT NULL;
-)SQL";
-
 using Step = Status (*)(Conn&);
 const Step kSteps[] = {step1, step2, step3, step4, step5, step6, step7};
 
@@ -409,6 +396,6 @@ Result<Conn> db_init(const std::string& path) {
   // A file from a later program would be written with older rules.
   if (v > kSchemaVersion) return invalid("النسخة دي من إصدار أحدث من البرنامج. حدّث البرنامج الأول.");
   TRYV(schema_migrate(c));
-  TRYV(c.exec(kReadIndexes));
+  TRYV(read_aids_make(c));
   return c;
 }

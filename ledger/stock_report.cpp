@@ -1,5 +1,6 @@
 #include "ledger/stock_report.h"
 
+#include "ledger/opening_doc_sql.h"
 #include "ledger/report_period.h"
 #include "ledger/try.h"
 
@@ -7,27 +8,23 @@ Result<std::vector<StockReportRow>> stock_report_build(Conn& c, const std::optio
                                                        const std::optional<std::string>& to) {
   std::string f = TRY(period_from(from));
   std::string t = TRY(period_to(to));
-  // The moves are read from the narrow covering index, already in item
-  // order, and grouped by item, and the opening-balances document is
-  // found once instead of fetching every move's document row.
+  // The items' day totals give every move up to `to` in a row per item and
+  // day; the opening-balances document's moves dated in the period are then
+  // moved from the period's ins and outs to the balance brought in.
   auto st = TRY(c.prepare(
       "SELECT i.id, i.code, i.name, i.unit, i.reorder_milli, coalesce(s.oq, 0), coalesce(s.ov, 0), "
       "coalesce(s.iq, 0), coalesce(s.iv, 0), coalesce(s.xq, 0), coalesce(s.xv, 0) FROM items i "
-      "LEFT JOIN (SELECT m.item_id, "
-      "sum(CASE WHEN m.date < ?1 OR m.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN m.qty_milli ELSE 0 END) AS oq, "
-      "sum(CASE WHEN m.date < ?1 OR m.doc_id IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN m.value ELSE 0 END) AS ov, "
-      "sum(CASE WHEN m.date >= ?1 AND m.qty_milli > 0 AND m.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN m.qty_milli ELSE 0 END) AS iq, "
-      "sum(CASE WHEN m.date >= ?1 AND m.qty_milli > 0 AND m.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN m.value ELSE 0 END) AS iv, "
-      "sum(CASE WHEN m.date >= ?1 AND m.qty_milli < 0 AND m.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN -m.qty_milli ELSE 0 END) AS xq, "
-      "sum(CASE WHEN m.date >= ?1 AND m.qty_milli < 0 AND m.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "THEN -m.value ELSE 0 END) AS xv "
-      "FROM stock_moves m WHERE m.date <= ?2 GROUP BY m.item_id) s "
-      "ON s.item_id = i.id "
+      "LEFT JOIN (SELECT item_id, sum(oq) AS oq, sum(ov) AS ov, sum(iq) AS iq, sum(iv) AS iv, sum(xq) AS xq, "
+      "sum(xv) AS xv FROM ("
+      "SELECT item_id, CASE WHEN date < ?1 THEN in_qty - out_qty ELSE 0 END AS oq, "
+      "CASE WHEN date < ?1 THEN in_value - out_value + other_value ELSE 0 END AS ov, "
+      "CASE WHEN date < ?1 THEN 0 ELSE in_qty END AS iq, CASE WHEN date < ?1 THEN 0 ELSE in_value END AS iv, "
+      "CASE WHEN date < ?1 THEN 0 ELSE out_qty END AS xq, CASE WHEN date < ?1 THEN 0 ELSE out_value END AS xv "
+      "FROM item_day_totals WHERE date <= ?2 "
+      "UNION ALL SELECT m.item_id, m.qty_milli, m.value, -max(m.qty_milli, 0), "
+      "CASE WHEN m.qty_milli > 0 THEN -m.value ELSE 0 END, -max(-m.qty_milli, 0), "
+      "CASE WHEN m.qty_milli < 0 THEN m.value ELSE 0 END" OPENING_MOVES_IN_PERIOD_SOURCE
+      ") GROUP BY item_id) s ON s.item_id = i.id "
       "WHERE NOT i.is_service ORDER BY i.code"));
   st.bind_all(f, t);
   std::vector<StockReportRow> out;
