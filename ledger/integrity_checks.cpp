@@ -1,8 +1,11 @@
 #include "ledger/integrity_checks.h"
 
 #include <charconv>
+#include <limits>
 #include <optional>
+#include <unordered_map>
 
+#include "ledger/money.h"
 #include "ledger/settings.h"
 #include "ledger/try.h"
 #include "ledger/vat_report.h"
@@ -16,6 +19,48 @@ std::string check_figure(std::int64_t v) {
 
 void check_push(std::vector<CheckResult>& list, std::string name, std::int64_t a, std::int64_t b) {
   list.push_back({std::move(name), a == b, check_figure(a) + " / " + check_figure(b)});
+}
+
+struct JournalTotals {
+  Money debit = 0;
+  Money credit = 0;
+  std::int64_t unbalanced_entries = 0;
+};
+
+// Every line once, in the table's order, for both the books' totals and each
+// entry's balance. An entry's lines are written together, so they come as
+// one run; an entry met again later only adds to what its earlier runs left.
+Result<JournalTotals> journal_totals(Conn& c) {
+  auto st = TRY(c.prepare("SELECT entry_id, debit, credit FROM journal_lines"));
+  i128 debit = 0, credit = 0;
+  std::unordered_map<std::int64_t, i128> left;  // entries whose run did not balance
+  std::int64_t entry = 0;
+  i128 run = 0;
+  bool any = false;
+  auto run_end = [&] {
+    if (any && run != 0) left[entry] += run;
+  };
+  while (TRY(st.step())) {
+    const std::int64_t e = TRY(st.i64(0));
+    const std::int64_t d = TRY(st.i64(1));
+    const std::int64_t k = TRY(st.i64(2));
+    if (!any || e != entry) {
+      run_end();
+      entry = e;
+      run = 0;
+      any = true;
+    }
+    run += static_cast<i128>(d) - k;
+    debit += d;
+    credit += k;
+  }
+  run_end();
+  constexpr i128 kMax = std::numeric_limits<std::int64_t>::max();
+  if (debit > kMax || credit > kMax) return fail(error_db("integer overflow"));
+  JournalTotals t{static_cast<Money>(debit), static_cast<Money>(credit), 0};
+  for (const auto& [id, rest] : left)
+    if (rest != 0) ++t.unbalanced_entries;
+  return t;
 }
 
 Result<Money> account_balance(Conn& c, std::int64_t account_id) {
@@ -69,16 +114,9 @@ Result<std::int64_t> vouchers_over_allocated_count(Conn& c) {
 
 Result<std::vector<CheckResult>> integrity_checks_run(Conn& c) {
   std::vector<CheckResult> out;
-  {
-    auto st = TRY(c.prepare("SELECT coalesce(sum(debit), 0), coalesce(sum(credit), 0) FROM journal_lines"));
-    if (!TRY(st.step())) return fail(error_db("query returned no row"));
-    check_push(out, "ميزان المراجعة متزن", TRY(st.i64(0)), TRY(st.i64(1)));
-  }
-  check_push(out, "كل القيود متزنة",
-             TRY(sql_i64(c,
-                         "SELECT count(*) FROM (SELECT entry_id FROM journal_lines GROUP BY entry_id "
-                         "HAVING sum(debit) <> sum(credit))")),
-             0);
+  const JournalTotals journal = TRY(journal_totals(c));
+  check_push(out, "ميزان المراجعة متزن", journal.debit, journal.credit);
+  check_push(out, "كل القيود متزنة", journal.unbalanced_entries, 0);
   {
     std::int64_t account = TRY(account_by_key(c, "acc.customers"));
     Money sub = TRY(sql_i64(c,

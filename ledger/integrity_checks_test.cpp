@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "ledger/ok_test.h"
 #include "ledger/statement_books_test.h"
 
@@ -80,6 +82,23 @@ TEST(IntegrityChecks, FiguresOfAPostedBook) {
   for (const auto& r : list) EXPECT_TRUE(r.ok) << r.name << " " << r.detail;
   EXPECT_EQ(list[10].detail, "126 / 126");  // 140 - 14, the voided sale on both sides
   EXPECT_EQ(list[11].detail, "70 / 70");
+}
+
+TEST(IntegrityChecks, EntriesWrittenApartAreStillSummedWhole) {
+  // Two entries whose lines were written in turns, one of them unbalanced,
+  // as only a raw write could leave them.
+  StatementBooks b;
+  ASSERT_TRUE(b.c.exec(
+      "INSERT INTO docs (kind, number, date) VALUES ('journal', 901, '2025-02-01'), ('journal', 902, '2025-02-01');"
+      "INSERT INTO journal_entries (doc_id, date) SELECT id, date FROM docs WHERE number IN (901, 902);"));
+  const std::int64_t a = *sql_i64(b.c, "SELECT e.id FROM journal_entries e JOIN docs d ON d.id = e.doc_id WHERE d.number = 901");
+  const std::int64_t z = *sql_i64(b.c, "SELECT e.id FROM journal_entries e JOIN docs d ON d.id = e.doc_id WHERE d.number = 902");
+  for (auto [entry, debit, credit] : {std::tuple{a, 100, 0}, {z, 50, 0}, {a, 0, 100}, {z, 0, 40}})
+    ASSERT_TRUE(sql_run(b.c, "INSERT INTO journal_lines (entry_id, account_id, debit, credit) VALUES (?1, 1, ?2, ?3)",
+                        entry, debit, credit));
+  auto list = ok(integrity_checks_run(b.c));
+  EXPECT_EQ(list[0], (CheckResult{"ميزان المراجعة متزن", false, "1.5 / 1.4"}));
+  EXPECT_EQ(list[1], (CheckResult{"كل القيود متزنة", false, "0.01 / 0"}));
 }
 
 TEST(IntegrityChecks, EachCorruptionFailsItsCheck) {

@@ -19,10 +19,18 @@ Result<std::vector<PartyBalance>> party_balances_rows(Conn& c, PartyKind kind) {
 }
 
 Result<std::vector<LabeledAmount>> party_balances_as_of(Conn& c, std::string_view as_of, PartyKind kind, int sign) {
+  // Every party line from the narrow covering index, less the lines dated
+  // after the date, found through the entries' date index: few, when the
+  // date is recent, instead of a date looked up for every line. A party
+  // counts when it has a line dated on or before the date.
   auto st = TRY(c.prepare(
-      "SELECT p.name, ?2 * coalesce(sum(l.debit - l.credit), 0) FROM parties p "
-      "JOIN journal_lines l ON l.party_id = p.id JOIN journal_entries e ON e.id = l.entry_id "
-      "WHERE p.kind = ?1 AND e.date <= ?3 GROUP BY p.id ORDER BY p.id"));
+      "SELECT p.name, ?2 * (a.b - coalesce(z.b, 0)) FROM parties p "
+      "JOIN (SELECT party_id, sum(debit - credit) AS b, count(*) AS n FROM journal_lines "
+      "WHERE party_id IS NOT NULL GROUP BY party_id) a ON a.party_id = p.id "
+      "LEFT JOIN (SELECT l.party_id, sum(l.debit - l.credit) AS b, count(*) AS n "
+      "FROM journal_entries e CROSS JOIN journal_lines l ON l.entry_id = e.id "
+      "WHERE e.date > ?3 AND l.party_id IS NOT NULL GROUP BY l.party_id) z ON z.party_id = p.id "
+      "WHERE p.kind = ?1 AND a.n > coalesce(z.n, 0) ORDER BY p.id"));
   st.bind_all(party_kind_text(kind), sign, as_of);
   std::vector<LabeledAmount> out;
   while (TRY(st.step())) out.push_back({TRY(st.text(0)), TRY(st.i64(1))});

@@ -47,11 +47,14 @@ Result<VatSummary> vat_summary_build(Conn& c, const std::optional<std::string>& 
 }
 
 Result<Money> vat_accounts_balance(Conn& c, std::int64_t account1, std::int64_t account2, std::string_view before) {
+  // The accounts' day totals before the date, and the opening-balances
+  // document's lines dated on or after it, which count whatever their date.
   return sql_i64(c,
-                 "SELECT coalesce(sum(l.credit - l.debit), 0) FROM journal_lines l "
-                 "JOIN journal_entries e ON e.id = l.entry_id "
-                 "WHERE l.account_id IN (?1, ?2) "
-                 "AND (e.date < ?3 OR e.doc_id IN (SELECT id FROM docs WHERE kind = 'opening'))",
+                 "SELECT coalesce(sum(b), 0) FROM (SELECT credit - debit AS b FROM account_day_totals "
+                 "WHERE account_id IN (?1, ?2) AND date < ?3 "
+                 "UNION ALL SELECT l.credit - l.debit FROM docs o JOIN journal_entries e ON e.doc_id = o.id "
+                 "JOIN journal_lines l ON l.entry_id = e.id "
+                 "WHERE o.kind = 'opening' AND e.date >= ?3 AND l.account_id IN (?1, ?2))",
                  account1, account2, before);
 }
 
@@ -81,12 +84,15 @@ Result<std::vector<Money>> vat_accounts_month_starts(Conn& c, std::int64_t accou
   const std::string& first = months.front().from;
   const std::string& after = months.back().next;
   Money carried = TRY(vat_accounts_balance(c, account1, account2, first));
+  // The months' day totals, less the opening-balances document's lines
+  // dated in them.
   auto st = TRY(c.prepare(
-      "SELECT substr(e.date, 1, 7), sum(l.credit - l.debit) FROM journal_lines l "
-      "JOIN journal_entries e ON e.id = l.entry_id "
-      "WHERE l.account_id IN (?1, ?2) AND e.date >= ?3 AND e.date < ?4 "
-      "AND e.doc_id NOT IN (SELECT id FROM docs WHERE kind = 'opening') "
-      "GROUP BY substr(e.date, 1, 7)"));
+      "SELECT substr(date, 1, 7), sum(b) FROM (SELECT date, credit - debit AS b FROM account_day_totals "
+      "WHERE account_id IN (?1, ?2) AND date >= ?3 AND date < ?4 "
+      "UNION ALL SELECT e.date, l.debit - l.credit FROM docs o JOIN journal_entries e ON e.doc_id = o.id "
+      "JOIN journal_lines l ON l.entry_id = e.id "
+      "WHERE o.kind = 'opening' AND e.date >= ?3 AND e.date < ?4 AND l.account_id IN (?1, ?2)) "
+      "GROUP BY substr(date, 1, 7)"));
   st.bind_all(account1, account2, first, after);
   std::vector<Money> moved(months.size(), 0);
   while (TRY(st.step())) {
