@@ -27,11 +27,12 @@ struct JournalTotals {
   std::int64_t unbalanced_entries = 0;
 };
 
-// Every line once, in the table's order, for both the books' totals and each
-// entry's balance. An entry's lines are written together, so they come as
-// one run; an entry met again later only adds to what its earlier runs left.
+// Every line once, in the table's order (not a covering index's, which is
+// by account), for both the books' totals and each entry's balance. An
+// entry's lines are written together, so they come as one run; an entry met
+// again later only adds to what its earlier runs left.
 Result<JournalTotals> journal_totals(Conn& c) {
-  auto st = TRY(c.prepare("SELECT entry_id, debit, credit FROM journal_lines"));
+  auto st = TRY(c.prepare("SELECT entry_id, debit, credit FROM journal_lines NOT INDEXED"));
   i128 debit = 0, credit = 0;
   std::unordered_map<std::int64_t, i128> left;  // entries whose run did not balance
   std::int64_t entry = 0;
