@@ -142,6 +142,17 @@ Checkpoint measure(App& app, const Options& o, std::int64_t docs, const fs::path
   return cp;
 }
 
+bool app_open(App& app, const fs::path& book, const fs::path& backups) {
+  auto conn = db_init(book.string());
+  if (!conn) {
+    std::cerr << "cannot open " << book << ": " << error_text(conn.error()) << "\n";
+    return false;
+  }
+  app.state.db.conn = std::move(*conn);
+  app.dir.path = backups;
+  return true;
+}
+
 // Measures the statements on a copy of an existing book.
 int measure_book(const Options& o) {
   const fs::path book = o.dir / "book.db";
@@ -153,14 +164,8 @@ int measure_book(const Options& o) {
     std::cerr << "cannot copy " << *o.book << ": " << ec.message() << "\n";
     return 1;
   }
-  auto conn = db_init(book.string());
-  if (!conn) {
-    std::cerr << "cannot open " << book << ": " << error_text(conn.error()) << "\n";
-    return 1;
-  }
   App app;
-  app.state.db.conn = std::move(*conn);
-  app.dir.path = o.dir / "backups";
+  if (!app_open(app, book, o.dir / "backups")) return 1;
   auto docs = sql_i64(app.state.db.conn, "SELECT count(*) FROM docs");
   if (!docs) {
     std::cerr << "reading the book failed: " << error_text(docs.error()) << "\n";
@@ -190,14 +195,8 @@ int main(int argc, char** argv) {
     fs::remove(o.dir / name, ec);
   fs::remove_all(o.dir / "backups", ec);
 
-  auto conn = db_init(book.string());
-  if (!conn) {
-    std::cerr << "cannot open " << book << ": " << error_text(conn.error()) << "\n";
-    return 1;
-  }
   App app;
-  app.state.db.conn = std::move(*conn);
-  app.dir.path = o.dir / "backups";
+  if (!app_open(app, book, o.dir / "backups")) return 1;
   Conn& c = app.state.db.conn;
 
   auto started = book_gen_start(c, o.seed);

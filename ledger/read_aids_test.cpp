@@ -52,19 +52,21 @@ void post_rows(Conn& c, int first_number) {
   }
 }
 
+// A file of this version written before the totals existed.
+void file_without_aids(const std::string& path) {
+  auto c = Conn::open(path);
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(schema_migrate(*c));
+  ASSERT_TRUE(c->exec("INSERT INTO items (code, name, unit) VALUES ('P0001', 'x', 'u')"));
+  post_rows(*c, 1);
+}
+
 }  // namespace
 
 TEST(ReadAids, TotalsFollowTheRowsAndAreRebuiltWhenAnyPartIsMissing) {
   TempDir dir;
   const std::string path = dir.file("b.db");
-  {
-    // A file of this version written before the totals existed.
-    auto c = Conn::open(path);
-    ASSERT_TRUE(c);
-    ASSERT_TRUE(schema_migrate(*c));
-    ASSERT_TRUE(c->exec("INSERT INTO items (code, name, unit) VALUES ('P0001', 'x', 'u')"));
-    post_rows(*c, 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(file_without_aids(path));
   auto c = db_init(path);
   ASSERT_TRUE(c) << error_text(c.error());
   EXPECT_EQ(*schema_version(*c), kSchemaVersion);
@@ -125,13 +127,7 @@ TEST(ReadAids, ADayTotalBeyondSixtyFourBitsRefusesTheLine) {
 TEST(ReadAids, ARestoredCopyWithoutThemGetsThem) {
   TempDir dir;
   const std::string old_copy = dir.file("old.db");
-  {
-    auto c = Conn::open(old_copy);
-    ASSERT_TRUE(c);
-    ASSERT_TRUE(schema_migrate(*c));
-    ASSERT_TRUE(c->exec("INSERT INTO items (code, name, unit) VALUES ('P0001', 'x', 'u')"));
-    post_rows(*c, 1);
-  }
+  ASSERT_NO_FATAL_FAILURE(file_without_aids(old_copy));
   auto live = db_init(dir.file("live.db"));
   ASSERT_TRUE(live);
   auto restored = backup_restore_file(*live, dir.path / "backups", old_copy);
