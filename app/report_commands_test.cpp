@@ -184,6 +184,19 @@ TEST(AccountLedger, OpeningRowsRunningBalanceAndMemos) {
   EXPECT_EQ(s["rows"][1]["balance"], 15000 + 38760 - 9120 - 20000);
   EXPECT_EQ(s["closing"], 15000 + 38760 - 9120 - 20000);
 
+  // One day: fewer entries in the period than the account has lines, so
+  // the period is read from its entries; the month above is read from the
+  // account's lines. The rows agree.
+  ASSERT_LT(*sql_i64(t.conn(), "SELECT count(*) FROM journal_entries WHERE date = '2025-01-08'"),
+            *sql_i64(t.conn(), "SELECT count(*) FROM journal_lines WHERE account_id = ?1", customers));
+  ASSERT_GE(*sql_i64(t.conn(), "SELECT count(*) FROM journal_entries WHERE date >= '2025-01-07' AND date <= '2025-01-31'"),
+            *sql_i64(t.conn(), "SELECT count(*) FROM journal_lines WHERE account_id = ?1", customers));
+  auto day = answer(t, "account_ledger", {{"id", customers}, {"from", "2025-01-08"}, {"to", "2025-01-08"}});
+  EXPECT_EQ(day["opening"], 15000 + 38760);
+  ASSERT_EQ(day["rows"].size(), 1u);
+  EXPECT_EQ(day["rows"][0], ret);
+  EXPECT_EQ(day["closing"], ret["balance"]);
+
   // A start after the end brings in only what is dated up to the end.
   auto reversed = answer(t, "account_ledger", {{"id", customers}, {"from", "2025-02-01"}, {"to", "2025-01-07"}});
   EXPECT_EQ(reversed["opening"], 15000 + 38760);

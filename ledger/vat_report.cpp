@@ -48,12 +48,13 @@ Result<VatSummary> vat_summary_build(Conn& c, const std::optional<std::string>& 
 
 Result<Money> vat_accounts_balance(Conn& c, std::int64_t account1, std::int64_t account2, std::string_view before) {
   // The accounts' day totals before the date, and the opening-balances
-  // document's lines dated on or after it, which count whatever their date.
+  // document's lines dated on or after it, which count whatever their date
+  // (read from the document down, not from the accounts' many lines).
   return sql_i64(c,
                  "SELECT coalesce(sum(b), 0) FROM (SELECT credit - debit AS b FROM account_day_totals "
                  "WHERE account_id IN (?1, ?2) AND date < ?3 "
-                 "UNION ALL SELECT l.credit - l.debit FROM docs o JOIN journal_entries e ON e.doc_id = o.id "
-                 "JOIN journal_lines l ON l.entry_id = e.id "
+                 "UNION ALL SELECT l.credit - l.debit FROM docs o CROSS JOIN journal_entries e ON e.doc_id = o.id "
+                 "CROSS JOIN journal_lines l ON l.entry_id = e.id "
                  "WHERE o.kind = 'opening' AND e.date >= ?3 AND l.account_id IN (?1, ?2))",
                  account1, account2, before);
 }
@@ -89,8 +90,8 @@ Result<std::vector<Money>> vat_accounts_month_starts(Conn& c, std::int64_t accou
   auto st = TRY(c.prepare(
       "SELECT substr(date, 1, 7), sum(b) FROM (SELECT date, credit - debit AS b FROM account_day_totals "
       "WHERE account_id IN (?1, ?2) AND date >= ?3 AND date < ?4 "
-      "UNION ALL SELECT e.date, l.debit - l.credit FROM docs o JOIN journal_entries e ON e.doc_id = o.id "
-      "JOIN journal_lines l ON l.entry_id = e.id "
+      "UNION ALL SELECT e.date, l.debit - l.credit FROM docs o CROSS JOIN journal_entries e ON e.doc_id = o.id "
+      "CROSS JOIN journal_lines l ON l.entry_id = e.id "
       "WHERE o.kind = 'opening' AND e.date >= ?3 AND e.date < ?4 AND l.account_id IN (?1, ?2)) "
       "GROUP BY substr(date, 1, 7)"));
   st.bind_all(account1, account2, first, after);
