@@ -60,14 +60,16 @@ Result<std::vector<OverLimitCustomer>> over_limit_rows(Conn& c) {
 }
 
 Result<UnallocatedTotals> unallocated_totals(Conn& c) {
+  // Each voucher's allocations are summed in one grouped join, not in a
+  // subquery that the filter and the sum would each run again.
   auto st = TRY(c.prepare(
       "SELECT count(*), coalesce(sum(remaining), 0) FROM ("
-      "SELECT d.total - coalesce((SELECT sum(a.amount) FROM allocations a WHERE a.payment_id = d.id), 0) "
-      "AS remaining FROM docs d "
+      "SELECT d.total - coalesce(sum(a.amount), 0) AS remaining FROM docs d "
+      "LEFT JOIN allocations a ON a.payment_id = d.id "
       "WHERE d.party_id IS NOT NULL AND d.kind IN ('receipt', 'payment') "
       "AND d.voucher_type IN ('customer_receipt', 'discount_allowed', 'bad_debt', 'supplier_payment', "
       "'discount_earned') "
-      "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id)) WHERE remaining > 0"));
+      "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id) GROUP BY d.id) WHERE remaining > 0"));
   if (!TRY(st.step())) return std::unexpected(error_db("query returned no row"));
   return UnallocatedTotals{TRY(st.i64(0)), TRY(st.i64(1))};
 }
