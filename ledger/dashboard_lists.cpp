@@ -1,6 +1,11 @@
 #include "ledger/dashboard_lists.h"
 
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
 #include "ledger/invoice_status.h"
+#include "ledger/money.h"
 #include "ledger/party_balances.h"
 #include "ledger/try.h"
 
@@ -28,18 +33,45 @@ Result<std::vector<TopCustomer>> top_customers_rows(Conn& c, const std::optional
 }
 
 Result<std::vector<TopItem>> top_items_rows(Conn& c, const std::optional<std::string>& from, std::string_view to) {
-  auto st = TRY(c.prepare(
-      "SELECT i.id, i.name, i.unit, "
-      "sum(CASE WHEN d.kind = 'sale' THEN l.qty_milli ELSE -l.qty_milli END), "
-      "sum(CASE WHEN d.kind = 'sale' THEN l.amount ELSE -l.amount END) AS s "
-      "FROM doc_lines l JOIN docs d ON d.id = l.doc_id JOIN items i ON i.id = l.item_id "
-      "WHERE d.kind IN ('sale', 'sale_return') AND d.date >= ?1 AND d.date <= ?2 "
-      "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id) "
-      "GROUP BY i.id HAVING s > 0 ORDER BY s DESC, i.id LIMIT 5"));
-  st.bind_all(from_or_open(from), to);
+  // A year's lines are summed per item here as they stream in: grouped in
+  // SQL they would first be sorted by item.
+  struct Sums {
+    i128 qty = 0;
+    i128 amount = 0;
+  };
+  std::unordered_map<std::int64_t, Sums> by_item;
+  {
+    auto st = TRY(c.prepare(
+        "SELECT l.item_id, d.kind = 'sale', l.qty_milli, l.amount FROM docs d JOIN doc_lines l ON l.doc_id = d.id "
+        "WHERE d.kind IN ('sale', 'sale_return') AND d.date >= ?1 AND d.date <= ?2 AND l.item_id IS NOT NULL "
+        "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id)"));
+    st.bind_all(from_or_open(from), to);
+    while (TRY(st.step())) {
+      Sums& sums = by_item[TRY(st.i64(0))];
+      const int sign = TRY(st.boolean(1)) ? 1 : -1;
+      sums.qty += sign * static_cast<i128>(TRY(st.i64(2)));
+      sums.amount += sign * static_cast<i128>(TRY(st.i64(3)));
+    }
+  }
+  constexpr i128 kMax = std::numeric_limits<std::int64_t>::max(), kMin = std::numeric_limits<std::int64_t>::min();
+  std::vector<std::pair<std::int64_t, Sums>> ranked;
+  for (const auto& [id, sums] : by_item) {
+    if (sums.qty > kMax || sums.qty < kMin || sums.amount > kMax || sums.amount < kMin)
+      return std::unexpected(error_db("integer overflow"));
+    if (sums.amount > 0) ranked.emplace_back(id, sums);
+  }
+  std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    return a.second.amount != b.second.amount ? a.second.amount > b.second.amount : a.first < b.first;
+  });
+  if (ranked.size() > 5) ranked.resize(5);
   std::vector<TopItem> out;
-  while (TRY(st.step()))
-    out.push_back({TRY(st.i64(0)), TRY(st.text(1)), TRY(st.text(2)), TRY(st.i64(3)), TRY(st.i64(4))});
+  for (const auto& [id, sums] : ranked) {
+    auto st = TRY(c.prepare("SELECT name, unit FROM items WHERE id = ?1"));
+    st.bind_all(id);
+    if (!TRY(st.step())) continue;  // a line's item that is gone is no item
+    out.push_back({id, TRY(st.text(0)), TRY(st.text(1)), static_cast<std::int64_t>(sums.qty),
+                   static_cast<Money>(sums.amount)});
+  }
   return out;
 }
 
@@ -60,18 +92,36 @@ Result<std::vector<OverLimitCustomer>> over_limit_rows(Conn& c) {
 }
 
 Result<UnallocatedTotals> unallocated_totals(Conn& c) {
-  // Each voucher's allocations are summed in one grouped join, not in a
-  // subquery that the filter and the sum would each run again.
-  auto st = TRY(c.prepare(
-      "SELECT count(*), coalesce(sum(remaining), 0) FROM ("
-      "SELECT d.total - coalesce(sum(a.amount), 0) AS remaining FROM docs d "
-      "LEFT JOIN allocations a ON a.payment_id = d.id "
-      "WHERE d.party_id IS NOT NULL AND d.kind IN ('receipt', 'payment') "
-      "AND d.voucher_type IN ('customer_receipt', 'discount_allowed', 'bad_debt', 'supplier_payment', "
-      "'discount_earned') "
-      "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id) GROUP BY d.id) WHERE remaining > 0"));
-  if (!TRY(st.step())) return std::unexpected(error_db("query returned no row"));
-  return UnallocatedTotals{TRY(st.i64(0)), TRY(st.i64(1))};
+  // Three narrow reads matched here: the vouchers from their covering
+  // index, every allocation, and the voided documents. Joined in SQL, every
+  // voucher's row and allocations would be looked up one by one.
+  std::unordered_map<std::int64_t, i128> rest;
+  {
+    auto st = TRY(c.prepare(
+        "SELECT id, total FROM docs INDEXED BY docs_party_vouchers "
+        "WHERE kind IN ('receipt', 'payment') AND party_id IS NOT NULL "
+        "AND voucher_type IN ('customer_receipt', 'discount_allowed', 'bad_debt', 'supplier_payment', "
+        "'discount_earned')"));
+    while (TRY(st.step())) rest.emplace(TRY(st.i64(0)), TRY(st.i64(1)));
+  }
+  {
+    auto st = TRY(c.prepare("SELECT payment_id, amount FROM allocations"));
+    while (TRY(st.step())) {
+      auto it = rest.find(TRY(st.i64(0)));
+      if (it != rest.end()) it->second -= TRY(st.i64(1));
+    }
+  }
+  {
+    auto st = TRY(c.prepare("SELECT doc_id FROM voided"));
+    while (TRY(st.step())) rest.erase(TRY(st.i64(0)));
+  }
+  UnallocatedTotals t;
+  i128 sum = 0;
+  for (const auto& [id, r] : rest)
+    if (r > 0) ++t.count, sum += r;
+  if (sum > std::numeric_limits<std::int64_t>::max()) return std::unexpected(error_db("integer overflow"));
+  t.total = static_cast<Money>(sum);
+  return t;
 }
 
 Result<std::vector<RecentSale>> recent_sales_rows(Conn& c, std::string_view to) {

@@ -227,13 +227,17 @@ TEST(Dashboard, TopListsOfThePeriod) {
   auto cash = line_sale("2025-01-11", std::nullopt, 5000, b.item2, 500);
   doc_line(b, cash, std::nullopt, 1000, 7000);
 
+  // A second service sale brings the service level with the item.
+  line_sale("2025-01-12", std::nullopt, 5000, b.service, 100);
+
   DashboardData d = ok(dashboard_build(b.c, "2025-01-01", "2025-01-31"));
   // Equal net sales are ordered by id.
   EXPECT_EQ(d.top_customers, (std::vector<TopCustomer>{{b.customer2, "محل الأمل", 30000}, {c3, "C0003", 30000}}));
-  EXPECT_EQ(d.top_items, (std::vector<TopItem>{{b.item2, "صنف ب", "كرتونة", 3500, 35000},
-                                               {b.service, "تركيب", "مرة", 1000, 30000}}));
+  const TopItem item2{b.item2, "صنف ب", "كرتونة", 3500, 35000}, service{b.service, "تركيب", "مرة", 1100, 35000};
+  const auto by_id = b.item2 < b.service ? std::vector<TopItem>{item2, service} : std::vector<TopItem>{service, item2};
+  EXPECT_EQ(d.top_items, by_id);
   EXPECT_EQ(d.recent[0].party, std::nullopt);
-  EXPECT_EQ(d.recent[1].status, "voided");
+  EXPECT_EQ(d.recent[2].status, "voided");  // after the two cash sales
 
   // Without a start the earlier sale counts too.
   DashboardData all = ok(dashboard_build(b.c, std::nullopt, "2025-01-31"));

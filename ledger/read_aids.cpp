@@ -9,7 +9,8 @@ namespace {
 // The covering indexes on the journal lines let the statements sum an
 // account's or a party's lines without fetching each line's row (with its
 // memo). The document list's search finds a party's documents of a kind,
-// and the few with a note or an employee, through the last three.
+// and the few with a note or an employee, through the three docs indexes
+// after them; the dashboard reads the party vouchers through the last.
 const char* kReadIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS stock_moves_doc ON stock_moves(doc_id);
 CREATE INDEX IF NOT EXISTS stock_moves_item_cover ON stock_moves(item_id, date, qty_milli, value, doc_id);
@@ -19,6 +20,8 @@ CREATE INDEX IF NOT EXISTS journal_lines_party_cover ON journal_lines(party_id, 
 CREATE INDEX IF NOT EXISTS docs_party_kind ON docs(party_id, kind, number);
 CREATE INDEX IF NOT EXISTS docs_noted ON docs(kind, number) WHERE note <> '';
 CREATE INDEX IF NOT EXISTS docs_employee ON docs(employee_id, kind) WHERE employee_id IS NOT NULL;
+CREATE INDEX IF NOT EXISTS docs_party_vouchers ON docs(kind, voucher_type, party_id, total)
+  WHERE kind IN ('receipt', 'payment') AND party_id IS NOT NULL;
 )SQL";
 
 struct Totals {
