@@ -1,5 +1,6 @@
 #include "app/asset_json.h"
 
+#include "app/json_opt.h"
 namespace {
 
 OJson asset_row_to_json(const AssetRow& r) {
@@ -20,8 +21,8 @@ OJson asset_row_to_json(const AssetRow& r) {
   o["booked"] = r.booked;
   o["unposted"] = r.unposted;
   o["status"] = std::string(choice_text(r.status));
-  o["disposed_on"] = r.disposed_on ? OJson(*r.disposed_on) : OJson(nullptr);
-  o["disposal_doc_id"] = r.disposal_doc_id ? OJson(*r.disposal_doc_id) : OJson(nullptr);
+  o["disposed_on"] = json_opt(r.disposed_on);
+  o["disposal_doc_id"] = json_opt(r.disposal_doc_id);
   o["proceeds"] = r.proceeds;
   return o;
 }

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/handler_frame.h"
+#include "app/json_opt.h"
 #include "ledger/period_lock.h"
 #include "ledger/settings.h"
 #include "ledger/text.h"
@@ -49,7 +50,7 @@ Result<OJson> info_read(Conn& c) {
   OJson out = OJson::object();
   out["company"] = std::move(company);
   out["vat_bp"] = *vat;
-  out["lock_date"] = *lock ? OJson(**lock) : OJson(nullptr);
+  out["lock_date"] = json_opt(*lock);
   for (const auto& [json_key, setting] : kInfoAccounts) {
     auto id = account_by_key(c, setting);
     if (!id) return fail(id.error());
@@ -57,7 +58,7 @@ Result<OJson> info_read(Conn& c) {
   }
   auto opening = opening_doc_id(c);
   if (!opening) return fail(opening.error());
-  out["opening_id"] = *opening ? OJson(**opening) : OJson(nullptr);
+  out["opening_id"] = json_opt(*opening);
   auto dep = settings_get(c, "dep_same_month");
   if (!dep) return fail(dep.error());
   out["dep_same_month"] = !(*dep && **dep == "0");

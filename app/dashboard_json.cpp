@@ -1,10 +1,9 @@
 #include "app/dashboard_json.h"
 
 #include "app/invoice_status_json.h"
+#include "app/json_opt.h"
 
 namespace {
-
-OJson opt_text(const std::optional<std::string>& v) { return v ? OJson(*v) : OJson(nullptr); }
 
 template <class Row, class Write>
 OJson list(const std::vector<Row>& rows, Write write) {
@@ -32,7 +31,7 @@ OJson payroll_to_json(const PayrollAlerts& a) {
   OJson o = OJson::object();
   o["late_total"] = a.late_total;
   o["late_count"] = a.late_count;
-  o["missing_month"] = opt_text(a.missing_month);
+  o["missing_month"] = json_opt(a.missing_month);
   return o;
 }
 
@@ -88,7 +87,7 @@ OJson dashboard_to_json(const DashboardData& d) {
     m["id"] = r.id;
     m["number"] = r.number;
     m["date"] = r.date;
-    m["party"] = opt_text(r.party);
+    m["party"] = json_opt(r.party);
     m["total"] = r.total;
     invoice_status_to_json(m, r.status);
   });

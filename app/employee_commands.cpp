@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/handler_frame.h"
+#include "app/json_opt.h"
 #include "ledger/employee_tx.h"
 #include "ledger/employees.h"
 #include "ledger/try.h"
@@ -45,7 +46,7 @@ OJson employee_statement_to_json(const std::vector<EmployeeStatementRow>& rows) 
     o["doc_id"] = r.doc_id;
     o["date"] = r.date;
     o["kind"] = r.kind;
-    o["voucher_type"] = r.voucher_type ? OJson(*r.voucher_type) : OJson(nullptr);
+    o["voucher_type"] = json_opt(r.voucher_type);
     o["number"] = r.number;
     o["memo"] = r.memo;
     o["salary"] = r.salary;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/json_opt.h"
 void invoice_status_to_json(OJson& obj, std::string_view status) { obj["status"] = std::string(status); }
 void invoice_status_to_json(JsonOut& out, std::string_view status) { out.key("status").value(status); }
 
@@ -12,6 +13,6 @@ OJson invoice_status_object(const InvoiceStatus& s) {
   o["allocated"] = s.allocated;
   o["outstanding"] = s.outstanding;
   invoice_status_to_json(o, s.status);
-  o["paid_date"] = s.paid_date ? OJson(*s.paid_date) : OJson(nullptr);
+  o["paid_date"] = json_opt(s.paid_date);
   return o;
 }

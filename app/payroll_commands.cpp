@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/handler_frame.h"
+#include "app/json_opt.h"
 #include "ledger/payroll_draft.h"
 #include "ledger/payroll_post.h"
 #include "ledger/payroll_settings.h"
@@ -41,7 +42,7 @@ OJson payroll_lines_to_json(const std::vector<PayrollLine>& lines) {
     o["net"] = l.net;
     o["employer_ins"] = l.employer_ins;
     o["advance_balance"] = l.advance_balance;
-    o["doc_id"] = l.doc_id ? OJson(*l.doc_id) : OJson(nullptr);
+    o["doc_id"] = json_opt(l.doc_id);
     out.push_back(std::move(o));
   }
   return out;
