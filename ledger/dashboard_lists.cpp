@@ -1,7 +1,6 @@
 #include "ledger/dashboard_lists.h"
 
 #include <algorithm>
-#include <limits>
 #include <unordered_map>
 
 #include "ledger/invoice_status.h"
@@ -53,11 +52,10 @@ Result<std::vector<TopItem>> top_items_rows(Conn& c, const std::optional<std::st
       sums.amount += sign * static_cast<i128>(TRY(st.i64(3)));
     }
   }
-  constexpr i128 kMax = std::numeric_limits<std::int64_t>::max(), kMin = std::numeric_limits<std::int64_t>::min();
   std::vector<std::pair<std::int64_t, Sums>> ranked;
   for (const auto& [id, sums] : by_item) {
-    if (sums.qty > kMax || sums.qty < kMin || sums.amount > kMax || sums.amount < kMin)
-      return std::unexpected(error_db("integer overflow"));
+    TRYV(sum_to_i64(sums.qty));
+    TRYV(sum_to_i64(sums.amount));
     if (sums.amount > 0) ranked.emplace_back(id, sums);
   }
   std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
@@ -119,8 +117,7 @@ Result<UnallocatedTotals> unallocated_totals(Conn& c) {
   i128 sum = 0;
   for (const auto& [id, r] : rest)
     if (r > 0) ++t.count, sum += r;
-  if (sum > std::numeric_limits<std::int64_t>::max()) return std::unexpected(error_db("integer overflow"));
-  t.total = static_cast<Money>(sum);
+  t.total = TRY(sum_to_i64(sum));
   return t;
 }
 

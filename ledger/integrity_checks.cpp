@@ -1,7 +1,6 @@
 #include "ledger/integrity_checks.h"
 
 #include <charconv>
-#include <limits>
 #include <optional>
 #include <unordered_map>
 
@@ -56,9 +55,7 @@ Result<JournalTotals> journal_totals(Conn& c) {
     credit += k;
   }
   run_end();
-  constexpr i128 kMax = std::numeric_limits<std::int64_t>::max();
-  if (debit > kMax || credit > kMax) return fail(error_db("integer overflow"));
-  JournalTotals t{static_cast<Money>(debit), static_cast<Money>(credit), 0};
+  JournalTotals t{TRY(sum_to_i64(debit)), TRY(sum_to_i64(credit)), 0};
   for (const auto& [id, rest] : left)
     if (rest != 0) ++t.unbalanced_entries;
   return t;

@@ -157,3 +157,9 @@ Status line_bound_check(std::size_t line_no, i128 v) {
     return invalid("السطر " + integer_format(static_cast<std::int64_t>(line_no)) + ": الرقم ده أكبر من المسموح بيه");
   return {};
 }
+
+Result<std::int64_t> sum_to_i64(i128 v) {
+  if (v > std::numeric_limits<std::int64_t>::max() || v < std::numeric_limits<std::int64_t>::min())
+    return std::unexpected(error_db("integer overflow"));
+  return static_cast<std::int64_t>(v);
+}

@@ -40,6 +40,10 @@ std::string integer_format(std::int64_t n);
 std::string integer_format128(i128 n);
 std::string doc_kind_label(std::string_view kind);
 
+// A sum made in 128 bits, as SQLite's sum() would give it: the value, or a
+// database error "integer overflow" when it leaves 64 bits.
+Result<std::int64_t> sum_to_i64(i128 v);
+
 // The bounds check on every value and sum that enters the ledger.
 bool within_bounds(i128 v);
 Status bound_check(i128 v);
