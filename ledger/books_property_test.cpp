@@ -10,6 +10,7 @@
 #include "ledger/allocation.h"
 #include "ledger/manual_journal.h"
 #include "ledger/posting_books_test.h"
+#include "ledger/read_aids_checks_test.h"
 #include "ledger/trade.h"
 #include "ledger/vouchers.h"
 
@@ -245,20 +246,9 @@ TEST(BooksProperty, RandomPostingsKeepTheBooksConsistent) {
       {"returns within their invoice",
        "SELECT count(*) FROM docs s WHERE s.kind IN ('sale', 'purchase') AND (SELECT coalesce(sum(total), 0) FROM docs "
        "r WHERE r.ref_doc_id = s.id) > s.total"},
-      {"the accounts' day totals are the sums of their lines",
-       "SELECT count(*) FROM (SELECT l.account_id, e.date, sum(l.debit) AS d, sum(l.credit) AS c FROM journal_lines l "
-       "JOIN journal_entries e ON e.id = l.entry_id GROUP BY 1, 2) x FULL JOIN account_day_totals t "
-       "ON t.account_id = x.account_id AND t.date = x.date WHERE t.debit IS NOT x.d OR t.credit IS NOT x.c"},
-      {"the items' day totals are the sums of their moves",
-       "SELECT count(*) FROM (SELECT item_id, date, sum(max(qty_milli, 0)) AS iq, "
-       "sum(CASE WHEN qty_milli > 0 THEN value ELSE 0 END) AS iv, sum(max(-qty_milli, 0)) AS xq, "
-       "sum(CASE WHEN qty_milli < 0 THEN -value ELSE 0 END) AS xv, sum(CASE WHEN qty_milli = 0 THEN value ELSE 0 "
-       "END) AS zv FROM stock_moves GROUP BY 1, 2) x FULL JOIN item_day_totals t ON t.item_id = x.item_id AND "
-       "t.date = x.date WHERE t.in_qty IS NOT x.iq OR t.in_value IS NOT x.iv OR t.out_qty IS NOT x.xq OR "
-       "t.out_value IS NOT x.xv OR t.other_value IS NOT x.zv"},
-      {"the document counts are the documents of each kind",
-       "SELECT count(*) FROM (SELECT kind, count(*) AS n FROM docs GROUP BY kind) x FULL JOIN "
-       "(SELECT * FROM doc_counts WHERE n <> 0) t ON t.kind = x.kind WHERE t.n IS NOT x.n"},
+      {"the accounts' day totals are the sums of their lines", kDayTotalsWrong},
+      {"the items' day totals are the sums of their moves", kItemTotalsWrong},
+      {"the document counts are the documents of each kind", kDocCountsWrong},
       {"returned quantities within the invoice",
        "SELECT count(*) FROM (SELECT d.ref_doc_id, l.item_id, sum(l.qty_milli) AS q FROM doc_lines l JOIN docs d ON "
        "d.id = l.doc_id WHERE d.ref_doc_id IS NOT NULL AND l.item_id IS NOT NULL GROUP BY 1, 2) r WHERE r.q > (SELECT "

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ledger/backup.h"
+#include "ledger/read_aids_checks_test.h"
 #include "ledger/schema.h"
 #include "ledger/stock_report.h"
 #include "ledger/testing.h"
@@ -14,22 +15,6 @@ std::int64_t count(Conn& c, const char* sql) {
   EXPECT_TRUE(v) << sql;
   return v ? *v : -1;
 }
-
-// Rows on which the running totals and the rows they sum disagree, both ways.
-constexpr const char* kDayTotalsWrong =
-    "SELECT count(*) FROM (SELECT l.account_id, e.date, sum(l.debit) AS d, sum(l.credit) AS c FROM journal_lines l "
-    "JOIN journal_entries e ON e.id = l.entry_id GROUP BY 1, 2) x FULL JOIN account_day_totals t "
-    "ON t.account_id = x.account_id AND t.date = x.date WHERE t.debit IS NOT x.d OR t.credit IS NOT x.c";
-constexpr const char* kItemTotalsWrong =
-    "SELECT count(*) FROM (SELECT item_id, date, sum(max(qty_milli, 0)) AS iq, "
-    "sum(CASE WHEN qty_milli > 0 THEN value ELSE 0 END) AS iv, sum(max(-qty_milli, 0)) AS xq, "
-    "sum(CASE WHEN qty_milli < 0 THEN -value ELSE 0 END) AS xv, sum(CASE WHEN qty_milli = 0 THEN value ELSE 0 END) "
-    "AS zv FROM stock_moves GROUP BY 1, 2) x FULL JOIN item_day_totals t ON t.item_id = x.item_id AND t.date = x.date "
-    "WHERE t.in_qty IS NOT x.iq OR t.in_value IS NOT x.iv OR t.out_qty IS NOT x.xq OR t.out_value IS NOT x.xv "
-    "OR t.other_value IS NOT x.zv";
-constexpr const char* kDocCountsWrong =
-    "SELECT count(*) FROM (SELECT kind, count(*) AS n FROM docs GROUP BY kind) x FULL JOIN "
-    "(SELECT * FROM doc_counts WHERE n <> 0) t ON t.kind = x.kind WHERE t.n IS NOT x.n";
 
 // A few documents of two kinds on two days, each with a balanced entry.
 void post_rows(Conn& c, int first_number) {
