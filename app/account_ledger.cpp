@@ -33,18 +33,14 @@ Result<LedgerStatement> account_ledger_build(Conn& c, std::int64_t account_id, c
       TRY(sql_i64(c, "SELECT count(*) FROM journal_entries WHERE date >= ?1 AND date <= ?2", f, t));
   const std::int64_t lines = TRY(sql_i64(
       c, "SELECT count(*) FROM (SELECT 1 FROM journal_lines WHERE account_id = ?1 LIMIT ?2)", account_id, entries + 1));
-  const char* by_date =
-      "SELECT e.date, d.id, d.kind, d.number, p.name, e.memo, l.debit, l.credit FROM journal_entries e "
-      "CROSS JOIN journal_lines l ON l.entry_id = e.id JOIN docs d ON d.id = e.doc_id "
-      "LEFT JOIN parties p ON p.id = l.party_id "
-      "WHERE l.account_id = ?1 AND d.kind <> 'opening' AND e.date >= ?2 AND e.date <= ?3 "
-      "ORDER BY e.date, d.id, l.id";
-  const char* by_account =
-      "SELECT e.date, d.id, d.kind, d.number, p.name, e.memo, l.debit, l.credit FROM journal_lines l "
-      "CROSS JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "
-      "LEFT JOIN parties p ON p.id = l.party_id "
-      "WHERE l.account_id = ?1 AND d.kind <> 'opening' AND e.date >= ?2 AND e.date <= ?3 "
-      "ORDER BY e.date, d.id, l.id";
+#define LEDGER_ROWS(source)                                                                          \
+  "SELECT e.date, d.id, d.kind, d.number, p.name, e.memo, l.debit, l.credit FROM " source               \
+  " JOIN docs d ON d.id = e.doc_id LEFT JOIN parties p ON p.id = l.party_id "                            \
+  "WHERE l.account_id = ?1 AND d.kind <> 'opening' AND e.date >= ?2 AND e.date <= ?3 "                   \
+  "ORDER BY e.date, d.id, l.id"
+  const char* by_date = LEDGER_ROWS("journal_entries e CROSS JOIN journal_lines l ON l.entry_id = e.id");
+  const char* by_account = LEDGER_ROWS("journal_lines l CROSS JOIN journal_entries e ON e.id = l.entry_id");
+#undef LEDGER_ROWS
   auto st = TRY(c.prepare(entries < lines ? by_date : by_account));
   st.bind_all(account_id, f, t);
   Money balance = s.opening;
