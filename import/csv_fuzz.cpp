@@ -1,0 +1,8 @@
+#include <cstdint>
+#include <cstddef>
+#include <string_view>
+#include "import/csv.h"
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  (void)read_csv(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
