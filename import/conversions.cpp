@@ -6,11 +6,12 @@
 #include <cstdio>
 
 #include "import/unicode.h"
+#include "ledger/text.h"
 
 std::string cell_text(const Cell& cell) {
   switch (cell.kind) {
     case Cell::Kind::Empty: return {};
-    case Cell::Kind::Text: return std::string(trim_unicode_space(cell.text));
+    case Cell::Kind::Text: return std::string(trim_view(cell.text));
     case Cell::Kind::Number: break;
   }
   double x = cell.number;
@@ -93,7 +94,7 @@ bool decimal_shape(std::string_view s, std::int64_t& magnitude) {
 }  // namespace
 
 std::optional<double> parse_number(std::string_view text) {
-  std::string_view trimmed = trim_unicode_space(text);
+  std::string_view trimmed = trim_view(text);
   std::string s;
   s.reserve(trimmed.size());
   for (std::size_t i = 0; i < trimmed.size();) {
@@ -174,7 +175,7 @@ std::optional<std::string> excel_date(double serial) {
 }
 
 std::string normalize_name(std::string_view name) {
-  std::string lower = unicode_lower(trim_unicode_space(name));
+  std::string lower = unicode_lower(trim_view(name));
   std::string out;
   out.reserve(lower.size());
   for (std::size_t i = 0; i < lower.size(); ++i) {

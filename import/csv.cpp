@@ -3,6 +3,7 @@
 #include <string>
 
 #include "import/unicode.h"
+#include "ledger/text.h"
 #include "ledger/try.h"
 
 namespace {
@@ -40,13 +41,13 @@ Result<std::string> decode(std::string_view bytes) {
   std::string text;
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     bytes.remove_prefix(3);
-    if (!is_valid_utf8(bytes)) return invalid(kNotUtf8WithMark);
+    if (!utf8_valid(bytes)) return invalid(kNotUtf8WithMark);
     text.assign(bytes);
   } else if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 2) == "\xFF\xFE")) {
     const bool big_endian = bytes[0] == '\xFE';
     if (!decode_utf16(bytes.substr(2), big_endian, text)) return invalid(kNotUtf16);
   } else {
-    if (!is_valid_utf8(bytes)) return invalid(kNotUtf8);
+    if (!utf8_valid(bytes)) return invalid(kNotUtf8);
     text.assign(bytes);
   }
   return text;
@@ -80,7 +81,7 @@ char guess_separator(std::string_view text) {
 }
 
 Cell field_cell(std::string& field) {
-  Cell c = all_unicode_space(field) ? Cell{} : text_cell(std::move(field));
+  Cell c = trim_view(field).empty() ? Cell{} : text_cell(std::move(field));
   field.clear();
   return c;
 }
