@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "import/cell_printer.h"
+
 namespace {
 
 Cell T(std::string s) { return text_cell(std::move(s)); }
