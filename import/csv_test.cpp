@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "import/cell_printer.h"
 
 namespace {
@@ -118,6 +122,20 @@ TEST(ReadCsv, SevenHundredFiftyRowsAllRead) {
   ASSERT_EQ(g->size(), 751u);
   EXPECT_EQ((*g)[750][0], T("عميل 750"));
   EXPECT_EQ((*g)[750][1], T("7500"));
+}
+
+// The inputs committed for the fuzz target (its seeds, and each input it
+// ever crashed on) read without fault in these builds too.
+TEST(ReadCsv, CommittedFuzzInputsReadWithoutFault) {
+  std::size_t count = 0;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(VARLO_SOURCE_DIR) + "/import/fuzz_seeds/csv")) {
+    std::ifstream in(f.path(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    (void)read_csv(ss.str());
+    ++count;
+  }
+  EXPECT_GT(count, 0u);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ inline void put32(std::string& s, std::uint32_t v) {
 }
 
 struct ZipEntry {
+  ZipEntry(std::string n, std::string d, bool deflated = true, std::optional<std::uint32_t> declared = {})
+      : name(std::move(n)), data(std::move(d)), deflate(deflated), declared_size(declared) {}
   std::string name;
   std::string data;
   bool deflate = true;

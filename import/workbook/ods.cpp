@@ -41,6 +41,7 @@ struct OdsHandler : XmlHandler {
   std::uint64_t row = 0, row_repeat = 1, col = 0;
   bool in_row = false;
   std::vector<SheetCell> row_cells;  // one instance of the current row
+  std::uint64_t row_text_bytes = 0;
 
   bool in_cell = false;
   std::uint64_t cell_repeat = 1;
@@ -96,6 +97,7 @@ struct OdsHandler : XmlHandler {
       row_repeat = repeat_of(a.get("number-rows-repeated"));
       col = 0;
       row_cells.clear();
+      row_text_bytes = 0;
     } else if (in_row && (local == "table-cell" || local == "covered-table-cell")) {
       in_cell = true;
       cell_repeat = repeat_of(a.get("number-columns-repeated"));
@@ -185,7 +187,9 @@ struct OdsHandler : XmlHandler {
   void end_cell() {
     if (has_value) {
       for (std::uint64_t k = 0; k < cell_repeat; ++k) {
-        if (col + k >= kMaxSheetCells || row_cells.size() >= kMaxSheetCells) return refuse();
+        row_text_bytes += content.size();
+        if (col + k >= kMaxSheetCells || row_cells.size() >= kMaxSheetCells || row_text_bytes > kMaxPartBytes)
+          return refuse();
         SheetCell c;
         c.col = static_cast<std::uint32_t>(col + k);
         c.kind = kind;

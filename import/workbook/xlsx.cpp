@@ -316,10 +316,20 @@ ReadResult<XlsxBook> xlsx_open(const ZipArchive& zip, std::string_view workbook_
   for (const Relationship& r : *rels)
     if (relationship_is(r, "sharedStrings")) strings_part = r.target;
   if (!strings_part.empty() && zip.has(strings_part)) {
-    auto data = zip.read(strings_part);
-    if (!data) return std::unexpected(data.error());
-    auto ok = xlsx_parse_strings(*data, book.strings);
-    if (!ok) return std::unexpected(ok.error());
+    // Streamed: the table's XML never sits in memory whole.
+    StringsHandler h;
+    h.out = &book.strings;
+    XmlParser p(h);
+    h.parser = &p;
+    bool ok = true;
+    auto streamed = zip.stream(strings_part, [&](std::string_view piece) {
+      ok = p.feed(piece, false);
+      return ok;
+    });
+    if (!streamed) return std::unexpected(streamed.error());
+    if (ok) ok = p.feed({}, true);
+    if (h.too_large) return read_fail(ReadError::Kind::TooLarge, "shared strings");
+    if (!ok) return damaged("shared strings: " + p.error());
   }
   return book;
 }
