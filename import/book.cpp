@@ -11,7 +11,7 @@ Result<Workbook> open_book(std::string bytes) {
 Result<Grid> sheet_grid(const Workbook& book, std::string_view name) {
   auto sheet = read_sheet(book, name);
   if (!sheet) return invalid("الشيت \"" + std::string(name) + "\" مش موجود في الملف");
-  return grid_of(*sheet);
+  return grid_of(std::move(*sheet));
 }
 
 Cell cell_of(const SheetCell& cell) {
@@ -25,7 +25,7 @@ Cell cell_of(const SheetCell& cell) {
   return Cell{};
 }
 
-Grid grid_of(const Sheet& sheet) {
+Grid grid_of(Sheet sheet) {
   Grid grid;
   if (sheet.cells.empty()) return grid;
   const std::uint32_t first_row = sheet.cells.front().row;
@@ -34,6 +34,10 @@ Grid grid_of(const Sheet& sheet) {
   for (const SheetCell& c : sheet.cells) last_col = std::max(last_col, c.col);
   grid.resize(static_cast<std::size_t>(last_row) + 1);
   for (std::uint32_t r = first_row; r <= last_row; ++r) grid[r].resize(static_cast<std::size_t>(last_col) + 1);
-  for (const SheetCell& c : sheet.cells) grid[c.row][c.col] = cell_of(c);
+  for (SheetCell& c : sheet.cells) {
+    Cell& cell = grid[c.row][c.col];
+    if (c.kind == SheetCell::Kind::Text) cell = text_cell(std::move(c.text));  // no copy of the text
+    else cell = cell_of(c);
+  }
   return grid;
 }

@@ -33,4 +33,4 @@ Cell cell_of(const SheetCell& cell);
 // column, nothing below the last used row, no rows at all for no cells.
 // Precondition: the cells are sorted by (row, col) and fit kMaxSheetCells,
 // as read_sheet gives them.
-Grid grid_of(const Sheet& sheet);
+Grid grid_of(Sheet sheet);
