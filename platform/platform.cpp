@@ -1,4 +1,4 @@
-#include "host/platform/platform.h"
+#include "platform/platform.h"
 
 #include <gio/gio.h>
 #include <glib.h>

@@ -1,10 +1,10 @@
-#include "app/account_ledger.h"
+#include "app/commands/account_ledger.h"
 
-#include "app/handler_frame.h"
-#include "app/statement_json.h"
-#include "ledger/opening_doc_sql.h"
-#include "ledger/report_period.h"
-#include "ledger/try.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/statement_json.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/opening_doc_sql.h"
+#include "ledger/reports/report_period.h"
 
 Result<LedgerStatement> account_ledger_build(Conn& c, std::int64_t account_id, const std::optional<std::string>& from,
                                              const std::optional<std::string>& to) {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "app/dispatch.h"
-#include "ledger/error.h"
-#include "ledger/ledger_statement.h"
-#include "ledger/sqlite.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/reports/ledger_statement.h"
 
 // Balances are shown on the account's natural side: debit − credit for
 // assets and expenses, credit − debit for the other types. An absent or

@@ -1,11 +1,11 @@
-#include "app/asset_commands.h"
+#include "app/commands/asset_commands.h"
 
-#include "app/asset_json.h"
-#include "app/handler_frame.h"
-#include "ledger/asset_disposal.h"
-#include "ledger/depreciation.h"
-#include "ledger/fixed_assets.h"
-#include "ledger/settings.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/asset_json.h"
+#include "ledger/assets/asset_disposal.h"
+#include "ledger/assets/depreciation.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/core/settings.h"
 
 Reply cmd_assets_register(const Call& call) {
   auto as_of = ARG(call, std::string, "asOf");

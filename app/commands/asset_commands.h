@@ -2,7 +2,7 @@
 // The fixed-asset commands: the register and the schedule, saving an asset,
 // posting the depreciation, disposing of an asset, and the start rule of new
 // assets.
-#include "app/dispatch.h"
+#include "app/dispatch/dispatch.h"
 
 Reply cmd_assets_register(const Call& call);
 Reply cmd_assets_schedule(const Call& call);

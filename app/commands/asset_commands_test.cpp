@@ -1,11 +1,11 @@
-#include "app/asset_commands.h"
+#include "app/commands/asset_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/permission.h"
-#include "app/testing_app.h"
-#include "ledger/money.h"
-#include "ledger/settings.h"
+#include "app/dispatch/permission.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/backup_commands.h"
+#include "app/commands/backup_commands.h"
 
 #include <filesystem>
 
-#include "app/handler_frame.h"
-#include "ledger/login.h"
-#include "ledger/session.h"
+#include "app/dispatch/handler_frame.h"
+#include "ledger/core/login.h"
+#include "ledger/core/session.h"
 
 namespace fs = std::filesystem;
 

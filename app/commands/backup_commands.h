@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dispatch.h"
-#include "ledger/backup.h"
-#include "ledger/json.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/backup.h"
+#include "ledger/core/json.h"
 
 inline constexpr std::string_view kBadBackupName = "اسم النسخة غلط";
 

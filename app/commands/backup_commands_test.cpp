@@ -1,4 +1,4 @@
-#include "app/backup_commands.h"
+#include "app/commands/backup_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <fstream>
 #include <set>
 
-#include "app/permission.h"
-#include "app/testing_app.h"
-#include "ledger/schema.h"
+#include "app/dispatch/permission.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/core/schema.h"
 
 namespace fs = std::filesystem;
 

@@ -1,13 +1,13 @@
-#include "app/company_commands.h"
+#include "app/commands/company_commands.h"
 
 #include <array>
 #include <utility>
 
-#include "app/handler_frame.h"
-#include "app/json_opt.h"
-#include "ledger/period_lock.h"
-#include "ledger/settings.h"
-#include "ledger/text.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/json_opt.h"
+#include "ledger/core/period_lock.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/text.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "app/dispatch.h"
-#include "ledger/error.h"
-#include "ledger/record_reader.h"
-#include "ledger/sqlite.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/error.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/core/sqlite.h"
 
 // Seven texts, each kept under its own settings key.
 struct Company {

@@ -1,9 +1,9 @@
-#include "app/company_commands.h"
+#include "app/commands/company_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/testing_app.h"
-#include "ledger/settings.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/core/settings.h"
 
 namespace {
 

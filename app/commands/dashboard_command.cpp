@@ -1,11 +1,11 @@
-#include "app/dashboard_command.h"
+#include "app/commands/dashboard_command.h"
 
 #include <optional>
 #include <string>
 
-#include "app/dashboard_json.h"
-#include "app/handler_frame.h"
-#include "ledger/dashboard.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/dashboard_json.h"
+#include "ledger/reports/dashboard.h"
 
 Reply cmd_dashboard(const Call& call) {
   auto from = ARG(call, std::optional<std::string>, "from");

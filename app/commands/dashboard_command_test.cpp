@@ -1,9 +1,9 @@
-#include "app/dashboard_command.h"
+#include "app/commands/dashboard_command.h"
 
 #include <gtest/gtest.h>
 
-#include "app/testing_app.h"
-#include "ledger/posted_book_test.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/posting/posted_book_test.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 // employee whose February salary is posted and paid in part.
 #include <gtest/gtest.h>
 
-#include "app/testing_ipc.h"
-#include "ledger/employee_tx.h"
-#include "ledger/employees.h"
-#include "ledger/json.h"
-#include "ledger/payroll_post.h"
-#include "ledger/posted_book_test.h"
-#include "ledger/schema.h"
+#include "app/ipc/testing_ipc.h"
+#include "ledger/core/json.h"
+#include "ledger/core/schema.h"
+#include "ledger/master/employees.h"
+#include "ledger/payroll/employee_tx.h"
+#include "ledger/payroll/payroll_post.h"
+#include "ledger/posting/posted_book_test.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "app/doc_view.h"
+#include "app/commands/doc_view.h"
 
-#include "app/handler_frame.h"
-#include "app/invoice_status_json.h"
-#include "app/json_opt.h"
-#include "app/read_reply.h"
-#include "ledger/allocation.h"
-#include "ledger/try.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/dispatch/read_reply.h"
+#include "app/json/invoice_status_json.h"
+#include "app/json/json_opt.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/allocation.h"
 
 namespace {
 

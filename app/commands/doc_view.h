@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "app/dispatch.h"
-#include "ledger/doc_queries.h"
-#include "ledger/invoice_status.h"
-#include "ledger/json.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/json.h"
+#include "ledger/posting/doc_queries.h"
+#include "ledger/posting/invoice_status.h"
 
 struct DocView {
   LoadedDoc doc;

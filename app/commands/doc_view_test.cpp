@@ -1,8 +1,8 @@
-#include "app/doc_view.h"
+#include "app/commands/doc_view.h"
 
 #include <gtest/gtest.h>
 
-#include "app/testing_books.h"
+#include "app/dispatch/testing_books.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/doc_void_apply.h"
+#include "app/commands/doc_void_apply.h"
 
 #include <array>
 #include <mutex>
 
-#include "app/permission.h"
-#include "ledger/voiding.h"
+#include "app/dispatch/permission.h"
+#include "ledger/posting/voiding.h"
 
 std::expected<PostedDoc, std::string> doc_void_apply(DbState& state, std::int64_t doc_id, std::string_view date,
                                                      std::string_view reason) {

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/db_state.h"
-#include "ledger/posted_doc.h"
+#include "app/dispatch/db_state.h"
+#include "ledger/posting/posted_doc.h"
 
 // The reversing document, or the error as the text the user sees.
 std::expected<PostedDoc, std::string> doc_void_apply(DbState& state, std::int64_t doc_id, std::string_view date,

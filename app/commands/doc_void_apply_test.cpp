@@ -1,11 +1,11 @@
-#include "app/doc_void_apply.h"
+#include "app/commands/doc_void_apply.h"
 
 #include <gtest/gtest.h>
 
-#include "app/permission.h"
-#include "app/testing_app.h"
-#include "ledger/manual_journal.h"
-#include "ledger/settings.h"
+#include "app/dispatch/permission.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/core/settings.h"
+#include "ledger/posting/manual_journal.h"
 
 namespace {
 

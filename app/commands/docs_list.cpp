@@ -1,16 +1,16 @@
-#include "app/docs_list.h"
+#include "app/commands/docs_list.h"
 
 #include <algorithm>
 #include <charconv>
 #include <functional>
 #include <utility>
 
-#include "app/handler_frame.h"
-#include "app/json_opt.h"
-#include "app/read_reply.h"
-#include "ledger/like_pattern.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/dispatch/read_reply.h"
+#include "app/json/json_opt.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/master/like_pattern.h"
 
 namespace {
 

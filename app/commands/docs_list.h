@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dispatch.h"
-#include "ledger/error.h"
-#include "ledger/json.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/error.h"
+#include "ledger/core/json.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 inline constexpr std::int64_t kDocsPageMax = 500;
 

@@ -1,10 +1,10 @@
-#include "app/docs_list.h"
+#include "app/commands/docs_list.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "app/testing_books.h"
+#include "app/dispatch/testing_books.h"
 
 namespace {
 

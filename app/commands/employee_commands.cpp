@@ -1,12 +1,12 @@
-#include "app/employee_commands.h"
+#include "app/commands/employee_commands.h"
 
 #include <optional>
 
-#include "app/handler_frame.h"
-#include "app/json_opt.h"
-#include "ledger/employee_tx.h"
-#include "ledger/employees.h"
-#include "ledger/try.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/json_opt.h"
+#include "ledger/core/try.h"
+#include "ledger/master/employees.h"
+#include "ledger/payroll/employee_tx.h"
 
 namespace {
 

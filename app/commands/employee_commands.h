@@ -3,10 +3,10 @@
 // employee's cash movements.
 #include <vector>
 
-#include "app/dispatch.h"
-#include "ledger/employee_balances.h"
-#include "ledger/employee_statement.h"
-#include "ledger/json.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/json.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/payroll/employee_statement.h"
 
 Reply cmd_employees_list(const Call& call);
 Reply cmd_employee_save(const Call& call);

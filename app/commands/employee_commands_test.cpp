@@ -1,10 +1,10 @@
-#include "app/employee_commands.h"
+#include "app/commands/employee_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/testing_app.h"
-#include "ledger/payroll_post.h"
-#include "ledger/settings.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/core/settings.h"
+#include "ledger/payroll/payroll_post.h"
 
 namespace {
 

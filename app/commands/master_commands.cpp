@@ -1,12 +1,12 @@
-#include "app/master_commands.h"
+#include "app/commands/master_commands.h"
 
-#include "app/handler_frame.h"
-#include "app/master_json.h"
-#include "app/read_reply.h"
-#include "ledger/master_records.h"
-#include "ledger/party_balances.h"
-#include "ledger/posting_checks.h"
-#include "ledger/try.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/dispatch/read_reply.h"
+#include "app/json/master_json.h"
+#include "ledger/core/try.h"
+#include "ledger/master/master_records.h"
+#include "ledger/posting/posting_checks.h"
+#include "ledger/reports/party_balances.h"
 
 namespace {
 

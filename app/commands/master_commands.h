@@ -3,10 +3,10 @@
 // commands, with the balances of the parties.
 #include <vector>
 
-#include "app/dispatch.h"
-#include "ledger/accounts.h"
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/master/accounts.h"
 
 // Every account, active or not, by code (codes sort as text).
 Result<std::vector<AccountRow>> account_rows(Conn& c);

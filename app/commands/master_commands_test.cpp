@@ -1,10 +1,10 @@
-#include "app/master_commands.h"
+#include "app/commands/master_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/permission.h"
-#include "app/testing_books.h"
-#include "app/testing_ipc.h"
+#include "app/dispatch/permission.h"
+#include "app/dispatch/testing_books.h"
+#include "app/ipc/testing_ipc.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/messaging_commands.h"
+#include "app/commands/messaging_commands.h"
 
 #include <algorithm>
 
-#include "app/handler_frame.h"
-#include "host/platform/platform.h"
-#include "ledger/text.h"
+#include "app/dispatch/handler_frame.h"
+#include "ledger/core/text.h"
+#include "platform/platform.h"
 
 std::string percent_encode(std::string_view bytes) {
   static constexpr char kHex[] = "0123456789ABCDEF";

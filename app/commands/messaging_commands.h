@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/dispatch.h"
+#include "app/dispatch/dispatch.h"
 
 // The service's deep-link address; the number and the text follow it.
 inline constexpr std::string_view kWhatsAppBase = "https://wa.me";

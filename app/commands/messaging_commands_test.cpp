@@ -1,4 +1,4 @@
-#include "app/messaging_commands.h"
+#include "app/commands/messaging_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <fstream>
 #include <thread>
 
-#include "app/testing_ipc.h"
+#include "app/ipc/testing_ipc.h"
 
 namespace fs = std::filesystem;
 using namespace testing_ipc;

@@ -1,7 +1,7 @@
-#include "app/open_items.h"
+#include "app/commands/open_items.h"
 
-#include "app/json_opt.h"
-#include "app/read_reply.h"
+#include "app/dispatch/read_reply.h"
+#include "app/json/json_opt.h"
 
 OJson open_invoices_to_json(const std::vector<OpenInvoice>& list) {
   OJson out = OJson::array();

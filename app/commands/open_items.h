@@ -4,10 +4,10 @@
 // the lines of an invoice that can still be returned.
 #include <vector>
 
-#include "app/dispatch.h"
-#include "ledger/allocation.h"
-#include "ledger/doc_queries.h"
-#include "ledger/json.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/json.h"
+#include "ledger/posting/allocation.h"
+#include "ledger/posting/doc_queries.h"
 
 // [{"id", "number", "date", "total", "outstanding"}].
 OJson open_invoices_to_json(const std::vector<OpenInvoice>& list);

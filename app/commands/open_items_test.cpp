@@ -1,8 +1,8 @@
-#include "app/open_items.h"
+#include "app/commands/open_items.h"
 
 #include <gtest/gtest.h>
 
-#include "app/testing_books.h"
+#include "app/dispatch/testing_books.h"
 
 namespace {
 

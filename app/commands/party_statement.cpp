@@ -1,10 +1,10 @@
-#include "app/party_statement.h"
+#include "app/commands/party_statement.h"
 
-#include "app/handler_frame.h"
-#include "app/statement_json.h"
-#include "ledger/posting_checks.h"
-#include "ledger/report_period.h"
-#include "ledger/try.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/statement_json.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/posting_checks.h"
+#include "ledger/reports/report_period.h"
 
 Result<LedgerRow> ledger_line_row_map(const Stmt& row, Money& running, int sign) {
   LedgerRow r;

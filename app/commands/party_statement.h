@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
-#include "app/dispatch.h"
-#include "ledger/error.h"
-#include "ledger/ledger_statement.h"
-#include "ledger/sqlite.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/reports/ledger_statement.h"
 
 // One row of a statement query, columns: date, document id, kind, number,
 // memo, debit, credit. Advances `running` by sign × (debit − credit).

@@ -1,9 +1,9 @@
-#include "app/party_statement.h"
+#include "app/commands/party_statement.h"
 
 #include <gtest/gtest.h>
 
-#include "app/permission.h"
-#include "app/testing_books.h"
+#include "app/dispatch/permission.h"
+#include "app/dispatch/testing_books.h"
 
 namespace {
 

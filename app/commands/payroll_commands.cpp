@@ -1,16 +1,16 @@
-#include "app/payroll_commands.h"
+#include "app/commands/payroll_commands.h"
 
 #include <optional>
 #include <string>
 
-#include "app/handler_frame.h"
-#include "app/json_opt.h"
-#include "ledger/payroll_draft.h"
-#include "ledger/payroll_post.h"
-#include "ledger/payroll_settings.h"
-#include "ledger/payroll_settings_json.h"
-#include "ledger/payslips.h"
-#include "ledger/try.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/json_opt.h"
+#include "ledger/core/try.h"
+#include "ledger/payroll/payroll_draft.h"
+#include "ledger/payroll/payroll_post.h"
+#include "ledger/payroll/payroll_settings.h"
+#include "ledger/payroll/payroll_settings_json.h"
+#include "ledger/payroll/payslips.h"
 
 Result<std::vector<PayrollLine>> payroll_compute_lines(Conn& c, std::string_view month,
                                                        const std::vector<PayInput>& lines) {

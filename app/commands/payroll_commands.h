@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/dispatch.h"
-#include "ledger/error.h"
-#include "ledger/json.h"
-#include "ledger/payroll_lines.h"
-#include "ledger/sqlite.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/error.h"
+#include "ledger/core/json.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/payroll/payroll_lines.h"
 
 Reply cmd_payroll_draft(const Call& call);
 Reply cmd_payroll_compute(const Call& call);

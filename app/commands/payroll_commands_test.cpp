@@ -1,9 +1,9 @@
-#include "app/payroll_commands.h"
+#include "app/commands/payroll_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/testing_app.h"
-#include "ledger/payroll_books_test.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/payroll/payroll_books_test.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "app/pending_commands.h"
+#include "app/commands/pending_commands.h"
 
-#include "app/handler_frame.h"
+#include "app/dispatch/handler_frame.h"
 
 namespace {
 Reply not_yet(Db&) { return reply_error(kNotYetAvailable); }

@@ -1,16 +1,16 @@
-#include "app/posting_commands.h"
+#include "app/commands/posting_commands.h"
 
-#include "app/doc_void_apply.h"
-#include "app/handler_frame.h"
-#include "app/post_permission.h"
-#include "ledger/adjustments.h"
-#include "ledger/allocation.h"
-#include "ledger/manual_journal.h"
-#include "ledger/opening_balances.h"
-#include "ledger/records.h"
-#include "ledger/trade.h"
-#include "ledger/try.h"
-#include "ledger/vouchers.h"
+#include "app/commands/doc_void_apply.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/dispatch/post_permission.h"
+#include "ledger/core/records.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/adjustments.h"
+#include "ledger/posting/allocation.h"
+#include "ledger/posting/manual_journal.h"
+#include "ledger/posting/opening_balances.h"
+#include "ledger/posting/trade.h"
+#include "ledger/posting/vouchers.h"
 
 Status allocation_apply(Conn& c, std::int64_t payment_id, std::int64_t invoice_id, Money amount) {
   Tx tx = TRY(Tx::begin(c));

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/dispatch.h"
-#include "app/permission.h"
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "app/dispatch/dispatch.h"
+#include "app/dispatch/permission.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 // The allocation in a transaction of its own: a refused one leaves nothing,
 // not even its audit row.

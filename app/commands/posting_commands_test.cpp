@@ -1,11 +1,11 @@
-#include "app/posting_commands.h"
+#include "app/commands/posting_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
 
-#include "app/permission.h"
-#include "app/testing_books.h"
+#include "app/dispatch/permission.h"
+#include "app/dispatch/testing_books.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/report_commands.h"
+#include "app/commands/report_commands.h"
 
 #include <optional>
 #include <string>
 
-#include "app/handler_frame.h"
-#include "app/report_json.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/report_json.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The statement and report commands: each reads its arguments, takes the
 // database lock for the builder and writes the answer after releasing it.
-#include "app/dispatch.h"
+#include "app/dispatch/dispatch.h"
 
 Reply cmd_trial_balance(const Call& call);     // {from, to}
 Reply cmd_vat_summary(const Call& call);       // {from, to}

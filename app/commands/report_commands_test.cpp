@@ -1,9 +1,9 @@
-#include "app/report_commands.h"
+#include "app/commands/report_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/testing_app.h"
-#include "ledger/posted_book_test.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/posting/posted_book_test.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/session_commands.h"
+#include "app/commands/session_commands.h"
 
-#include "app/handler_frame.h"
-#include "app/user_json.h"
-#include "ledger/login.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/user_json.h"
+#include "ledger/core/login.h"
 
 Reply cmd_session(const Call& call) {
   return with_db(call, [](Db& db) {

@@ -2,7 +2,7 @@
 // Who is signed in, signing in and signing out.
 #include <chrono>
 
-#include "app/dispatch.h"
+#include "app/dispatch/dispatch.h"
 
 // Every sign-in attempt waits this long under the database lock, whatever its
 // outcome, so that passwords cannot be tried faster than about three a second.

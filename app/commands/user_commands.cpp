@@ -1,14 +1,14 @@
-#include "app/user_commands.h"
+#include "app/commands/user_commands.h"
 
 #include <sqlite3.h>
 
-#include "app/handler_frame.h"
-#include "app/user_json.h"
-#include "ledger/audit.h"
-#include "ledger/login.h"
-#include "ledger/money.h"
-#include "ledger/passwords.h"
-#include "ledger/text.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/json/user_json.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/login.h"
+#include "ledger/core/money.h"
+#include "ledger/core/passwords.h"
+#include "ledger/core/text.h"
 
 namespace {
 

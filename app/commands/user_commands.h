@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/db_state.h"
-#include "app/dispatch.h"
+#include "app/dispatch/db_state.h"
+#include "app/dispatch/dispatch.h"
 
 Reply cmd_users_list(const Call& call);
 Reply cmd_user_create(const Call& call);

@@ -1,9 +1,9 @@
-#include "app/user_commands.h"
+#include "app/commands/user_commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/session_commands.h"
-#include "app/testing_app.h"
+#include "app/commands/session_commands.h"
+#include "app/dispatch/testing_app.h"
 
 namespace {
 

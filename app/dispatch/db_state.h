@@ -6,8 +6,8 @@
 #include <mutex>
 #include <optional>
 
-#include "ledger/sqlite.h"
-#include "ledger/users.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/core/users.h"
 
 struct Db {
   Conn conn;

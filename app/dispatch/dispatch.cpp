@@ -1,4 +1,4 @@
-#include "app/dispatch.h"
+#include "app/dispatch/dispatch.h"
 
 #include <exception>
 

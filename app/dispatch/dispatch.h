@@ -25,10 +25,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/app.h"
-#include "app/permission.h"
-#include "app/reply.h"
-#include "ledger/json.h"
+#include "app/dispatch/app.h"
+#include "app/dispatch/permission.h"
+#include "app/dispatch/reply.h"
+#include "ledger/core/json.h"
 
 struct Request {
   std::string cmd;

@@ -1,4 +1,4 @@
-#include "app/handler_frame.h"
+#include "app/dispatch/handler_frame.h"
 
 #include <exception>
 #include <mutex>

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatch.h"
-#include "ledger/record_reader.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/record_reader.h"
 
 inline constexpr std::string_view kNotYetAvailable = "الأمر ده لسه مش متاح";
 

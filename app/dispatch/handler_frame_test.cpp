@@ -1,11 +1,11 @@
-#include "app/handler_frame.h"
+#include "app/dispatch/handler_frame.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "app/testing_app.h"
-#include "ledger/settings.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/core/settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/permission.h"
+#include "app/dispatch/permission.h"
 
 #include <algorithm>
 
-#include "ledger/session.h"
+#include "ledger/core/session.h"
 
 std::string_view permission_name(Permission p) {
   static constexpr std::array<std::string_view, 9> names{"sales",    "purchases", "receipts", "treasury", "inventory",

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/db_state.h"
-#include "ledger/users.h"
+#include "app/dispatch/db_state.h"
+#include "ledger/core/users.h"
 
 // The nine permission codes, 0 to 8, in this order.
 enum class Permission { sales, purchases, receipts, treasury, inventory, journals, voiding, reports, admin };

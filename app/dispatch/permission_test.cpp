@@ -1,4 +1,4 @@
-#include "app/permission.h"
+#include "app/dispatch/permission.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 #include <set>
 #include <sstream>
 
-#include "app/dispatch.h"
-#include "app/testing_app.h"
-#include "ledger/session.h"
+#include "app/dispatch/dispatch.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/core/session.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/post_permission.h"
+#include "app/dispatch/post_permission.h"
 
 Permission trade_post_permission(TradeKind kind) {
   switch (kind) {

@@ -1,7 +1,7 @@
 #pragma once
 // The permission of a posting command that depends on what is posted.
-#include "app/permission.h"
-#include "ledger/records.h"
+#include "app/dispatch/permission.h"
+#include "ledger/core/records.h"
 
 // Sales and sales returns need `sales`; purchases and purchase returns `purchases`.
 Permission trade_post_permission(TradeKind kind);

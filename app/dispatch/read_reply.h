@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "app/handler_frame.h"
+#include "app/dispatch/handler_frame.h"
 
 // `read(Db&)` gives a Result<T>; `write(const T&)` gives the answer's OJson.
 template <class Read, class Write>

@@ -1,4 +1,4 @@
-#include "app/reply.h"
+#include "app/dispatch/reply.h"
 
 std::string Reply::error() const {
   if (kind != Kind::Failed) return {};

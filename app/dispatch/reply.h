@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/json.h"
-#include "ledger/posted_doc.h"
+#include "ledger/core/error.h"
+#include "ledger/core/json.h"
+#include "ledger/posting/posted_doc.h"
 
 struct Reply {
   enum class Kind { Ok, Failed, NotHandled };

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/dispatch.h"
-#include "ledger/json.h"
-#include "ledger/schema.h"
-#include "ledger/testing.h"
+#include "app/dispatch/app.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/json.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
 
 struct TestApp {
   TempDir dir;

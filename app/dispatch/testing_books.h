@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/testing_app.h"
+#include "app/dispatch/testing_app.h"
 
 struct TestBooks : TestApp {
   std::int64_t account(const char* code) {

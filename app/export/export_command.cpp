@@ -1,10 +1,10 @@
-#include "app/export_command.h"
+#include "app/export/export_command.h"
 
 #include <chrono>
 
-#include "app/export_xlsx.h"
-#include "app/handler_frame.h"
-#include "host/platform/platform.h"
+#include "app/dispatch/handler_frame.h"
+#include "app/export/export_xlsx.h"
+#include "platform/platform.h"
 
 ExportDesktop export_desktop() {
   return {platform_downloads_dir, [](const std::filesystem::path& p) { (void)platform_show_in_folder(p); }};

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/dispatch.h"
+#include "app/dispatch/dispatch.h"
 
 // What the command asks of the desktop; tests put their own in.
 struct ExportDesktop {

@@ -1,8 +1,8 @@
-#include "app/export_command.h"
+#include "app/export/export_command.h"
 
 #include <gtest/gtest.h>
 
-#include "app/testing_app.h"
+#include "app/dispatch/testing_app.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "app/export_spec.h"
+#include "app/export/export_spec.h"
 
 #include <array>
 #include <string_view>
 #include <tuple>
 
-#include "ledger/record_reader.h"
+#include "ledger/core/record_reader.h"
 
 template <>
 struct ChoiceDef<ColumnKind> {

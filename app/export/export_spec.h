@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "ledger/json.h"
+#include "ledger/core/json.h"
 
 enum class ColumnKind { Text, Money, Qty, Date };
 enum class RowStyle { Line, Head, Sub, Total };

@@ -1,4 +1,4 @@
-#include "app/export_xlsx.h"
+#include "app/export/export_xlsx.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,8 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ledger/money.h"
-#include "ledger/text.h"
+#include "ledger/core/money.h"
+#include "ledger/core/text.h"
 
 namespace fs = std::filesystem;
 

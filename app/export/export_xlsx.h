@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "app/export_spec.h"
+#include "app/export/export_spec.h"
 
 // The sheet name: the title's first 31 characters (whole characters) less
 // the characters a sheet name cannot hold; "تقرير" when nothing remains.

@@ -1,4 +1,4 @@
-#include "app/export_xlsx.h"
+#include "app/export/export_xlsx.h"
 
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -9,8 +9,8 @@
 #include <map>
 #include <regex>
 
-#include "ledger/testing.h"
-#include "ledger/text.h"
+#include "ledger/core/testing.h"
+#include "ledger/core/text.h"
 
 extern char** environ;
 

@@ -1,11 +1,11 @@
-#include "app/ipc_lines.h"
+#include "app/ipc/ipc_lines.h"
 
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "app/dispatch.h"
-#include "ledger/text.h"
+#include "app/dispatch/dispatch.h"
+#include "ledger/core/text.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/app.h"
+#include "app/dispatch/app.h"
 
 std::string ipc_line(App& app, std::string_view line);
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "ledger/json.h"
-#include "ledger/testing.h"
+#include "ledger/core/json.h"
+#include "ledger/core/testing.h"
 
 namespace testing_ipc {
 

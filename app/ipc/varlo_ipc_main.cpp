@@ -2,8 +2,8 @@
 // from standard input (one JSON request a line) for tests and scripts.
 #include <iostream>
 
-#include "app/ipc_lines.h"
-#include "app/setup.h"
+#include "app/ipc/ipc_lines.h"
+#include "app/startup/setup.h"
 
 int main() {
   std::ios::sync_with_stdio(false);

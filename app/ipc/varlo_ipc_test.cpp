@@ -9,11 +9,11 @@
 #include <map>
 #include <sstream>
 
-#include "app/testing_ipc.h"
-#include "ledger/json.h"
-#include "ledger/posted_book_test.h"
-#include "ledger/schema.h"
-#include "ledger/testing.h"
+#include "app/ipc/testing_ipc.h"
+#include "ledger/core/json.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
+#include "ledger/posting/posted_book_test.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
-#include "app/asset_json.h"
+#include "app/json/asset_json.h"
 
-#include "app/json_opt.h"
+#include "app/json/json_opt.h"
 namespace {
 
 OJson asset_row_to_json(const AssetRow& r) {

@@ -3,9 +3,9 @@
 // screens read them.
 #include <vector>
 
-#include "ledger/asset_register.h"
-#include "ledger/asset_schedule.h"
-#include "ledger/json.h"
+#include "ledger/assets/asset_register.h"
+#include "ledger/assets/asset_schedule.h"
+#include "ledger/core/json.h"
 
 // {"as_of", "rows", "register_cost", "books_cost", "register_booked",
 // "books_accumulated"}; each row with the asset's fields, then its position.

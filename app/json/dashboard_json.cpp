@@ -1,7 +1,7 @@
-#include "app/dashboard_json.h"
+#include "app/json/dashboard_json.h"
 
-#include "app/invoice_status_json.h"
-#include "app/json_opt.h"
+#include "app/json/invoice_status_json.h"
+#include "app/json/json_opt.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The dashboard's answer, keys in the order the start screen reads them.
-#include "ledger/dashboard.h"
-#include "ledger/json.h"
+#include "ledger/core/json.h"
+#include "ledger/reports/dashboard.h"
 
 // {"to", "net_sales", "gross_profit", "net_profit", "prev", "cash",
 // "receivables", "payables", "inventory", "months", "costs", "top_customers",

@@ -1,8 +1,8 @@
-#include "app/invoice_status_json.h"
+#include "app/json/invoice_status_json.h"
 
 #include <string>
 
-#include "app/json_opt.h"
+#include "app/json/json_opt.h"
 void invoice_status_to_json(OJson& obj, std::string_view status) { obj["status"] = std::string(status); }
 void invoice_status_to_json(JsonOut& out, std::string_view status) { out.key("status").value(status); }
 

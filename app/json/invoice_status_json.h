@@ -4,9 +4,9 @@
 // document view's whole status object.
 #include <string_view>
 
-#include "app/json_out.h"
-#include "ledger/invoice_status.h"
-#include "ledger/json.h"
+#include "app/json/json_out.h"
+#include "ledger/core/json.h"
+#include "ledger/posting/invoice_status.h"
 
 // Writes "status": "paid" | "partial" | "unpaid" | "voided" into the open
 // object.

@@ -1,4 +1,4 @@
-#include "app/invoice_status_json.h"
+#include "app/json/invoice_status_json.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // An optional value as JSON: the value, or null when it is absent.
 #include <optional>
 
-#include "ledger/json.h"
+#include "ledger/core/json.h"
 
 template <class T>
 OJson json_opt(const std::optional<T>& v) {

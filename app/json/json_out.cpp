@@ -1,6 +1,6 @@
-#include "app/json_out.h"
+#include "app/json/json_out.h"
 
-#include "ledger/json.h"
+#include "ledger/core/json.h"
 
 void JsonOut::before_value() {
   if (after_key_) {

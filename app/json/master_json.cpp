@@ -1,8 +1,8 @@
-#include "app/master_json.h"
+#include "app/json/master_json.h"
 
 #include <string>
 
-#include "app/json_opt.h"
+#include "app/json/json_opt.h"
 
 OJson accounts_to_json(const std::vector<AccountRow>& list) {
   OJson out = OJson::array();

@@ -3,11 +3,11 @@
 // the party balances.
 #include <vector>
 
-#include "ledger/accounts.h"
-#include "ledger/items.h"
-#include "ledger/json.h"
-#include "ledger/parties.h"
-#include "ledger/party_balances.h"
+#include "ledger/core/json.h"
+#include "ledger/master/accounts.h"
+#include "ledger/master/items.h"
+#include "ledger/master/parties.h"
+#include "ledger/reports/party_balances.h"
 
 // [{"id", "code", "name", "type", "category", "is_cash", "active"}].
 OJson accounts_to_json(const std::vector<AccountRow>& list);

@@ -1,7 +1,7 @@
-#include "app/report_json.h"
+#include "app/json/report_json.h"
 
-#include "app/json_out.h"
-#include "app/statement_json.h"
+#include "app/json/json_out.h"
+#include "app/json/statement_json.h"
 
 std::string trial_balance_to_json(const std::vector<TrialBalanceRow>& rows) {
   JsonOut out;

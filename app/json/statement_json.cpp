@@ -1,6 +1,6 @@
-#include "app/statement_json.h"
+#include "app/json/statement_json.h"
 
-#include "app/handler_frame.h"
+#include "app/dispatch/handler_frame.h"
 
 void section_write(JsonOut& out, const Section& s) {
   out.begin_object().key("title").value(s.title).key("lines").begin_array();

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/json_out.h"
-#include "app/reply.h"
-#include "ledger/sqlite.h"
-#include "ledger/ledger_statement.h"
-#include "ledger/section.h"
+#include "app/dispatch/reply.h"
+#include "app/json/json_out.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/reports/ledger_statement.h"
+#include "ledger/reports/section.h"
 
 // {"title", "lines": [{"account_id", "code", "name", "amount"}], "total"}.
 void section_write(JsonOut& out, const Section& s);

@@ -1,4 +1,4 @@
-#include "app/statement_json.h"
+#include "app/json/statement_json.h"
 
 #include <gtest/gtest.h>
 

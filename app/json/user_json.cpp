@@ -1,4 +1,4 @@
-#include "app/user_json.h"
+#include "app/json/user_json.h"
 
 OJson user_to_json(const SessionUser& u) {
   OJson o = OJson::object();

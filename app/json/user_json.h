@@ -1,8 +1,8 @@
 #pragma once
 // The JSON form of a user and the strict reading of a role argument.
-#include "ledger/json.h"
-#include "ledger/record_reader.h"
-#include "ledger/users.h"
+#include "ledger/core/json.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/core/users.h"
 
 // {"id", "name", "role", "active"} in this order.
 OJson user_to_json(const SessionUser& u);

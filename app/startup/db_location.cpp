@@ -1,7 +1,7 @@
-#include "app/db_location.h"
+#include "app/startup/db_location.h"
 
-#include "app/db_relocate.h"
-#include "ledger/text.h"
+#include "app/startup/db_relocate.h"
+#include "ledger/core/text.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "app/db_relocate.h"
+#include "app/startup/db_relocate.h"
 
 #include <sqlite3.h>
 
 #include <cctype>
 #include <memory>
 
-#include "ledger/sqlite.h"
+#include "ledger/core/sqlite.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
-#include "app/setup.h"
+#include "app/startup/setup.h"
 
 #include <cstdlib>
 
-#include "app/db_location.h"
-#include "app/db_relocate.h"
-#include "host/platform/platform.h"
-#include "ledger/schema.h"
+#include "app/startup/db_location.h"
+#include "app/startup/db_relocate.h"
+#include "ledger/core/schema.h"
+#include "platform/platform.h"
 
 namespace fs = std::filesystem;
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
-#include "app/clock.h"
-#include "ledger/backup.h"
+#include "app/dispatch/app.h"
+#include "app/dispatch/clock.h"
+#include "ledger/core/backup.h"
 
 inline constexpr int kFatalStatus = 101;
 // A backup younger than this (20 hours) makes the automatic one unnecessary.

@@ -1,4 +1,4 @@
-#include "app/setup.h"
+#include "app/startup/setup.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -7,11 +7,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/db_location.h"
-#include "app/db_relocate.h"
-#include "ledger/schema.h"
-#include "ledger/settings.h"
-#include "ledger/testing.h"
+#include "app/startup/db_location.h"
+#include "app/startup/db_relocate.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/testing.h"
 
 namespace fs = std::filesystem;
 using std::chrono::seconds;

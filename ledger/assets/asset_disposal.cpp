@@ -1,20 +1,20 @@
-#include "ledger/asset_disposal.h"
+#include "ledger/assets/asset_disposal.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "ledger/asset_months.h"
-#include "ledger/asset_queries.h"
-#include "ledger/audit.h"
-#include "ledger/depreciation_amounts.h"
-#include "ledger/doc_insert.h"
-#include "ledger/fixed_assets.h"
-#include "ledger/journal.h"
-#include "ledger/posting_checks.h"
-#include "ledger/settings.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
+#include "ledger/assets/asset_months.h"
+#include "ledger/assets/asset_queries.h"
+#include "ledger/assets/depreciation_amounts.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/posting_checks.h"
 
 namespace {
 

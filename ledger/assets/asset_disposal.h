@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/posted_doc.h"
-#include "ledger/record_reader.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
 
 struct Disposal {
   std::int64_t asset_id = 0;

@@ -1,10 +1,10 @@
-#include "ledger/asset_disposal.h"
+#include "ledger/assets/asset_disposal.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/asset_fixture_test.h"
-#include "ledger/asset_queries.h"
-#include "ledger/depreciation.h"
+#include "ledger/assets/asset_fixture_test.h"
+#include "ledger/assets/asset_queries.h"
+#include "ledger/assets/depreciation.h"
 
 namespace {
 

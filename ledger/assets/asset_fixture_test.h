@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ledger/books_fixture.h"
-#include "ledger/doc_insert.h"
-#include "ledger/fixed_assets.h"
-#include "ledger/journal.h"
-#include "ledger/settings.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/core/books_fixture.h"
+#include "ledger/core/settings.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
 
 struct AssetBooks : Books {
   std::int64_t account(const char* code) {

@@ -1,4 +1,4 @@
-#include "ledger/asset_months.h"
+#include "ledger/assets/asset_months.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ledger/asset_queries.h"
+#include "ledger/assets/asset_queries.h"
 
-#include "ledger/asset_months.h"
-#include "ledger/try.h"
+#include "ledger/assets/asset_months.h"
+#include "ledger/core/try.h"
 
 Result<std::optional<std::int64_t>> opening_first_month(Conn& c) {
   std::optional<std::string> date =

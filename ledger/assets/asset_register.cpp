@@ -1,13 +1,13 @@
-#include "ledger/asset_register.h"
+#include "ledger/assets/asset_register.h"
 
 #include <algorithm>
 
-#include "ledger/asset_months.h"
-#include "ledger/asset_queries.h"
-#include "ledger/depreciation_amounts.h"
-#include "ledger/fixed_assets.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/assets/asset_months.h"
+#include "ledger/assets/asset_queries.h"
+#include "ledger/assets/depreciation_amounts.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
 
 namespace {
 

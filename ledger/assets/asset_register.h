@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/record_reader.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/core/sqlite.h"
 
 enum class AssetStatus { NotStarted, Active, Fully, Disposed };
 

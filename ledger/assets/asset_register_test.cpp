@@ -1,11 +1,11 @@
-#include "ledger/asset_register.h"
+#include "ledger/assets/asset_register.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/asset_disposal.h"
-#include "ledger/asset_fixture_test.h"
-#include "ledger/asset_schedule.h"
-#include "ledger/depreciation.h"
+#include "ledger/assets/asset_disposal.h"
+#include "ledger/assets/asset_fixture_test.h"
+#include "ledger/assets/asset_schedule.h"
+#include "ledger/assets/depreciation.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ledger/asset_schedule.h"
+#include "ledger/assets/asset_schedule.h"
 
 #include <optional>
 
-#include "ledger/asset_queries.h"
-#include "ledger/depreciation_amounts.h"
-#include "ledger/fixed_assets.h"
-#include "ledger/try.h"
+#include "ledger/assets/asset_queries.h"
+#include "ledger/assets/depreciation_amounts.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/core/try.h"
 
 Result<std::vector<ScheduleRow>> assets_schedule_build(Conn& c, std::int32_t year) {
   TRYV(year_valid(year));

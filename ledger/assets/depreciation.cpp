@@ -1,4 +1,4 @@
-#include "ledger/depreciation.h"
+#include "ledger/assets/depreciation.h"
 
 #include <algorithm>
 #include <map>
@@ -6,15 +6,15 @@
 #include <set>
 #include <string>
 
-#include "ledger/asset_months.h"
-#include "ledger/asset_queries.h"
-#include "ledger/audit.h"
-#include "ledger/depreciation_amounts.h"
-#include "ledger/doc_insert.h"
-#include "ledger/fixed_assets.h"
-#include "ledger/journal.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/assets/asset_months.h"
+#include "ledger/assets/asset_queries.h"
+#include "ledger/assets/depreciation_amounts.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
 
 namespace {
 

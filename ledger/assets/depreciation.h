@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/posted_doc.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
 
 // Posts every month through `through` ("YYYY-MM") that has depreciation due
 // and not yet posted, in one transaction: all months or none. A month whose

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ledger/fixed_assets.h"
-#include "ledger/money.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/core/money.h"
 
 // The last month of the asset's life.
 std::int64_t life_last_month(const FixedAsset& a);

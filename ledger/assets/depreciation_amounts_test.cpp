@@ -1,8 +1,8 @@
-#include "ledger/depreciation_amounts.h"
+#include "ledger/assets/depreciation_amounts.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/asset_months.h"
+#include "ledger/assets/asset_months.h"
 
 namespace {
 

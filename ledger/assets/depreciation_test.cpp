@@ -1,9 +1,9 @@
-#include "ledger/depreciation.h"
+#include "ledger/assets/depreciation.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/asset_disposal.h"
-#include "ledger/asset_fixture_test.h"
+#include "ledger/assets/asset_disposal.h"
+#include "ledger/assets/asset_fixture_test.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "ledger/fixed_assets.h"
+#include "ledger/assets/fixed_assets.h"
 
-#include "ledger/asset_months.h"
-#include "ledger/asset_queries.h"
-#include "ledger/audit.h"
-#include "ledger/codes.h"
-#include "ledger/settings.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
+#include "ledger/assets/asset_months.h"
+#include "ledger/assets/asset_queries.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/master/codes.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ledger/fixed_assets.h"
+#include "ledger/assets/fixed_assets.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/asset_fixture_test.h"
-#include "ledger/depreciation.h"
+#include "ledger/assets/asset_fixture_test.h"
+#include "ledger/assets/depreciation.h"
 
 namespace {
 

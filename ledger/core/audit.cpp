@@ -1,7 +1,7 @@
-#include "ledger/audit.h"
+#include "ledger/core/audit.h"
 
-#include "ledger/session.h"
-#include "ledger/try.h"
+#include "ledger/core/session.h"
+#include "ledger/core/try.h"
 
 Status audit_log_write(Conn& c, std::string_view action, std::optional<std::int64_t> doc_id,
                        std::string_view detail) {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 // The actions the program records.
 namespace audit_action {

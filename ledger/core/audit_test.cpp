@@ -1,10 +1,10 @@
-#include "ledger/audit.h"
+#include "ledger/core/audit.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/schema.h"
-#include "ledger/session.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/session.h"
+#include "ledger/core/testing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ledger/backup.h"
+#include "ledger/core/backup.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +9,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 namespace fs = std::filesystem;
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 // Only the newest this many copies stay in the folder.
 inline constexpr std::size_t kBackupKeep = 30;

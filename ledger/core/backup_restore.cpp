@@ -1,12 +1,12 @@
 #include <chrono>
 #include <thread>
 
-#include "ledger/audit.h"
-#include "ledger/backup.h"
-#include "ledger/read_aids.h"
-#include "ledger/schema.h"
-#include "ledger/session.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/backup.h"
+#include "ledger/core/read_aids.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/session.h"
+#include "ledger/core/try.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "ledger/backup.h"
+#include "ledger/core/backup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,12 +7,12 @@
 #include <fstream>
 #include <regex>
 
-#include "ledger/login.h"
-#include "ledger/passwords.h"
-#include "ledger/schema.h"
-#include "ledger/session.h"
-#include "ledger/settings.h"
-#include "ledger/testing.h"
+#include "ledger/core/login.h"
+#include "ledger/core/passwords.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/session.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/testing.h"
 
 namespace fs = std::filesystem;
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ledger/schema.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
 
 struct Books {
   TempDir dir;

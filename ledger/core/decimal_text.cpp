@@ -1,4 +1,4 @@
-#include "ledger/decimal_text.h"
+#include "ledger/core/decimal_text.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #pragma once
 // The plain (ungrouped) text forms of amounts and quantities that messages
-// carry. The grouped form is amount_format in ledger/money.h.
+// carry. The grouped form is amount_format in ledger/core/money.h.
 #include <cstdint>
 #include <string>
 
-#include "ledger/money.h"
+#include "ledger/core/money.h"
 
 // v divided by 10^places, with no trailing zeros and no point when whole:
 // (123450, 2) gives 1234.5, (10000, 2) gives 100, (2500, 3) gives 2.5,

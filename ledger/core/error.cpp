@@ -1,4 +1,4 @@
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 #include <sqlite3.h>
 

@@ -1,10 +1,10 @@
-#include "ledger/login.h"
+#include "ledger/core/login.h"
 
-#include "ledger/audit.h"
-#include "ledger/passwords.h"
-#include "ledger/session.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/passwords.h"
+#include "ledger/core/session.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
 
 namespace {
 

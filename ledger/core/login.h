@@ -3,9 +3,9 @@
 // the signed-in user in step; these change only the TEMP table and the log.
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
-#include "ledger/users.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/core/users.h"
 
 // Checks the name (trimmed, ASCII case ignored) and password, then signs the
 // user in and writes the "login" row. A refusal leaves any earlier sign-in.

@@ -1,11 +1,11 @@
-#include "ledger/login.h"
+#include "ledger/core/login.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/passwords.h"
-#include "ledger/schema.h"
-#include "ledger/session.h"
-#include "ledger/testing.h"
+#include "ledger/core/passwords.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/session.h"
+#include "ledger/core/testing.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 using Money = std::int64_t;
 using i128 = __int128;

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 template <class T>
 T ok(Result<T> r) {

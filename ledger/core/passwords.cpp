@@ -1,4 +1,4 @@
-#include "ledger/passwords.h"
+#include "ledger/core/passwords.h"
 
 #include <argon2.h>
 #include <sys/random.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ledger/text.h"
+#include "ledger/core/text.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 inline constexpr std::size_t kPasswordMinChars = 6;
 

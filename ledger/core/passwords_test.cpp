@@ -1,4 +1,4 @@
-#include "ledger/passwords.h"
+#include "ledger/core/passwords.h"
 
 #include <argon2.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "ledger/period_lock.h"
+#include "ledger/core/period_lock.h"
 
-#include "ledger/audit.h"
-#include "ledger/money.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
 
 Status lock_period_set(Conn& c, std::string_view until) {
   TRYV(date_valid(until));

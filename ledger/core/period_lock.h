@@ -3,8 +3,8 @@
 // lock date, and the date only moves forward.
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 // Moves the lock to `until` and records it in the audit log, both or neither.
 Status lock_period_set(Conn& c, std::string_view until);

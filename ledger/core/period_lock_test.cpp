@@ -1,11 +1,11 @@
-#include "ledger/period_lock.h"
+#include "ledger/core/period_lock.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/money.h"
-#include "ledger/schema.h"
-#include "ledger/settings.h"
-#include "ledger/testing.h"
+#include "ledger/core/money.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/testing.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "ledger/schema.h"
-#include "ledger/sqlite.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/core/testing.h"
 
 struct QueryBooks {
   TempDir dir;

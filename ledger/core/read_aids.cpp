@@ -1,8 +1,8 @@
-#include "ledger/read_aids.h"
+#include "ledger/core/read_aids.h"
 
 #include <initializer_list>
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 // numbered schema step: the file keeps its version, an older program opens
 // it as before, and the triggers, stored in the file, keep the totals right
 // whoever writes the rows.
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 // Makes what is missing. A family of totals whose table or any of whose
 // triggers is missing is dropped and rebuilt from its rows in one

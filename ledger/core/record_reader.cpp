@@ -1,10 +1,10 @@
-#include "ledger/record_reader.h"
+#include "ledger/core/record_reader.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 
-#include "ledger/text.h"
+#include "ledger/core/text.h"
 
 std::string json_float_text(double v) {
   if (std::isnan(v)) return "NaN";

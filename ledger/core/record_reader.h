@@ -30,7 +30,7 @@
 #include <variant>
 #include <vector>
 
-#include "ledger/json.h"
+#include "ledger/core/json.h"
 
 template <class T>
 using ReadResult = std::expected<T, std::string>;

@@ -1,11 +1,11 @@
-#include "ledger/record_reader.h"
+#include "ledger/core/record_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <variant>
 
-#include "ledger/records.h"
+#include "ledger/core/records.h"
 
 namespace {
 

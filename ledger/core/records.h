@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/record_reader.h"
+#include "ledger/core/record_reader.h"
 
 enum class TradeKind { Sale, SaleReturn, Purchase, PurchaseReturn };
 enum class Payment { Cash, Credit };

@@ -1,4 +1,4 @@
-#include "ledger/records.h"
+#include "ledger/core/records.h"
 
 #include <gtest/gtest.h>
 

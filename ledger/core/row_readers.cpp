@@ -1,6 +1,6 @@
-#include "ledger/row_readers.h"
+#include "ledger/core/row_readers.h"
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 Result<DocListRow> doc_list_row_read(const Stmt& st) {
   DocListRow r;

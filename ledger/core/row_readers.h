@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 // id, number, date, name (the party's, else the employee's, else the note),
 // total, voided flag.

@@ -1,8 +1,8 @@
-#include "ledger/row_readers.h"
+#include "ledger/core/row_readers.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/query_fixture_test.h"
+#include "ledger/core/query_fixture_test.h"
 
 TEST(RowReaders, DocumentsListRows) {
   QueryBooks b;

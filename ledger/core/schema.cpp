@@ -1,7 +1,7 @@
-#include "ledger/schema.h"
+#include "ledger/core/schema.h"
 
-#include "ledger/read_aids.h"
-#include "ledger/try.h"
+#include "ledger/core/read_aids.h"
+#include "ledger/core/try.h"
 
 namespace {
 

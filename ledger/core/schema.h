@@ -2,8 +2,8 @@
 // The database file: connection settings, schema steps 1..7, the seed chart.
 #include <string>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 inline constexpr int kSchemaVersion = 7;
 

@@ -1,10 +1,10 @@
-#include "ledger/schema.h"
+#include "ledger/core/schema.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "ledger/testing.h"
+#include "ledger/core/testing.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ledger/session.h"
+#include "ledger/core/session.h"
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 Result<std::optional<std::int64_t>> current_user_id(Conn& c) {
   std::int64_t exists =

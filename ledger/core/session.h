@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 // The signed-in user's id; none when nobody is signed in (also when no sign-in
 // has happened yet and the TEMP table does not exist).

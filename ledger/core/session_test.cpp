@@ -1,9 +1,9 @@
-#include "ledger/session.h"
+#include "ledger/core/session.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/schema.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
 
 TEST(Session, SetReplacesAndClears) {
   TempDir dir;

@@ -1,8 +1,8 @@
-#include "ledger/settings.h"
+#include "ledger/core/settings.h"
 
 #include <charconv>
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 Result<std::optional<std::string>> settings_get(Conn& c, std::string_view key) {
   auto st = TRY(c.prepare("SELECT value FROM settings WHERE key = ?1"));

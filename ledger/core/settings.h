@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 inline constexpr std::int64_t kDefaultVatBp = 1400;
 

@@ -1,11 +1,11 @@
-#include "ledger/settings.h"
+#include "ledger/core/settings.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "ledger/schema.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ledger/sqlite.h"
+#include "ledger/core/sqlite.h"
 
 #include <list>
 

@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <unordered_map>
 
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 class Conn;
 

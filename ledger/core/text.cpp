@@ -1,4 +1,4 @@
-#include "ledger/text.h"
+#include "ledger/core/text.h"
 
 bool is_unicode_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||

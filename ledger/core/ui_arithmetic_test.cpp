@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "ledger/json.h"
-#include "ledger/money.h"
+#include "ledger/core/json.h"
+#include "ledger/core/money.h"
 
 namespace {
 

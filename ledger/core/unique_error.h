@@ -3,6 +3,6 @@
 // failure, whichever column caused it, becomes the record's one message.
 #include <string_view>
 
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 LedgerError unique_error(const LedgerError& db_error, std::string_view message);

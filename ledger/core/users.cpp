@@ -1,6 +1,6 @@
-#include "ledger/users.h"
+#include "ledger/core/users.h"
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 std::string_view role_text(Role r) {
   switch (r) {

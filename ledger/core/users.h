@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 // In the order in which permissions are granted.
 enum class Role { admin, accountant, cashier, viewer };

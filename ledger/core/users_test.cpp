@@ -1,9 +1,9 @@
-#include "ledger/users.h"
+#include "ledger/core/users.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/schema.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
 
 TEST(Role, TextForms) {
   for (Role r : {Role::admin, Role::accountant, Role::cashier, Role::viewer})

@@ -1,8 +1,8 @@
-#include "ledger/accounts.h"
+#include "ledger/master/accounts.h"
 
-#include "ledger/text.h"
-#include "ledger/try.h"
-#include "ledger/unique_error.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/core/unique_error.h"
 
 namespace {
 constexpr std::string_view kTypeTexts[] = {"asset", "liability", "equity", "revenue", "expense"};

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 enum class AccountType { Asset, Liability, Equity, Revenue, Expense };
 

@@ -1,8 +1,8 @@
-#include "ledger/accounts.h"
+#include "ledger/master/accounts.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/books_fixture.h"
+#include "ledger/core/books_fixture.h"
 
 TEST(AccountType, TextsRoundTripExactly) {
   for (auto t : {AccountType::Asset, AccountType::Liability, AccountType::Equity, AccountType::Revenue,

@@ -1,4 +1,4 @@
-#include "ledger/codes.h"
+#include "ledger/master/codes.h"
 
 std::string code_make(std::string_view prefix, std::int64_t n, int min_digits) {
   std::string digits = std::to_string(n);

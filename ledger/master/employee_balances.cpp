@@ -1,7 +1,7 @@
-#include "ledger/employee_balances.h"
+#include "ledger/master/employee_balances.h"
 
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
 
 namespace {
 

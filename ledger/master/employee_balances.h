@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "ledger/employees.h"
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/master/employees.h"
 
 struct EmployeeBalances {
   Money salary_due = 0;  // positive while unpaid

@@ -1,9 +1,9 @@
-#include "ledger/employees.h"
+#include "ledger/master/employees.h"
 
-#include "ledger/audit.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
-#include "ledger/unique_error.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/core/unique_error.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/record_reader.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/core/sqlite.h"
 
 struct Employee {
   std::int64_t id = 0;

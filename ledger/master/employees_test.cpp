@@ -1,9 +1,9 @@
-#include "ledger/employees.h"
+#include "ledger/master/employees.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/schema.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "ledger/like_pattern.h"
+#include "ledger/master/like_pattern.h"
 
-#include "ledger/text.h"
+#include "ledger/core/text.h"
 
 std::string like_pattern(std::string_view text) {
   std::string_view t = trim_view(text);

@@ -1,8 +1,8 @@
-#include "ledger/like_pattern.h"
+#include "ledger/master/like_pattern.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/sqlite.h"
+#include "ledger/core/sqlite.h"
 
 TEST(LikePattern, EscapesWildcardsAndTrims) {
   struct Case {

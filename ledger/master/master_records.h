@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
-#include "ledger/accounts.h"
-#include "ledger/items.h"
-#include "ledger/parties.h"
-#include "ledger/record_reader.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/master/accounts.h"
+#include "ledger/master/items.h"
+#include "ledger/master/parties.h"
 
 template <>
 struct RecordDef<NewAccount> {

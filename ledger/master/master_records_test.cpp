@@ -1,4 +1,4 @@
-#include "ledger/master_records.h"
+#include "ledger/master/master_records.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "ledger/parties.h"
+#include "ledger/master/parties.h"
 
-#include "ledger/audit.h"
-#include "ledger/codes.h"
-#include "ledger/like_pattern.h"
-#include "ledger/money.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
-#include "ledger/unique_error.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/money.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/core/unique_error.h"
+#include "ledger/master/codes.h"
+#include "ledger/master/like_pattern.h"
 
 namespace {
 

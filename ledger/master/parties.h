@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 enum class PartyKind { Customer, Supplier };
 

@@ -1,8 +1,8 @@
-#include "ledger/parties.h"
+#include "ledger/master/parties.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/books_fixture.h"
+#include "ledger/core/books_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "ledger/employee_statement.h"
+#include "ledger/payroll/employee_statement.h"
 
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
 
 Result<std::vector<EmployeeStatementRow>> employee_statement_rows(Conn& c, std::int64_t employee_id) {
   const std::int64_t payable = TRY(account_by_key(c, "acc.salaries_payable"));

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 struct EmployeeStatementRow {
   std::int64_t doc_id = 0;

@@ -1,16 +1,16 @@
-#include "ledger/employee_tx.h"
+#include "ledger/payroll/employee_tx.h"
 
 #include <vector>
 
-#include "ledger/audit.h"
-#include "ledger/doc_insert.h"
-#include "ledger/employee_balances.h"
-#include "ledger/employees.h"
-#include "ledger/journal.h"
-#include "ledger/posting_checks.h"
-#include "ledger/settings.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/master/employees.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/posting_checks.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
-#include "ledger/employee_tx.h"
+#include "ledger/payroll/employee_tx.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/doc_insert.h"
-#include "ledger/employee_balances.h"
-#include "ledger/employee_statement.h"
-#include "ledger/employees.h"
-#include "ledger/journal.h"
-#include "ledger/schema.h"
-#include "ledger/settings.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/testing.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/master/employees.h"
+#include "ledger/payroll/employee_statement.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ledger/income_tax.h"
+#include "ledger/payroll/income_tax.h"
 
 #include <algorithm>
 #include <limits>

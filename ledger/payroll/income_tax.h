@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ledger/money.h"
-#include "ledger/payroll_settings.h"
+#include "ledger/core/money.h"
+#include "ledger/payroll/payroll_settings.h"
 
 // The wage held between the limits of the row that applies to the year: the
 // latest row from that year or before, else the earliest row.

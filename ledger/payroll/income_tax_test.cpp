@@ -1,10 +1,10 @@
-#include "ledger/income_tax.h"
+#include "ledger/payroll/income_tax.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "ledger/payroll_settings.h"
+#include "ledger/payroll/payroll_settings.h"
 
 namespace {
 std::string str128(i128 v) { return integer_format128(v); }

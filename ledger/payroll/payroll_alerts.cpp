@@ -1,11 +1,11 @@
-#include "ledger/payroll_alerts.h"
+#include "ledger/payroll/payroll_alerts.h"
 
 #include <string>
 
-#include "ledger/employee_balances.h"
-#include "ledger/employees.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/master/employees.h"
 
 namespace {
 

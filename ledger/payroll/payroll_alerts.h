@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 struct PayrollAlerts {
   Money late_total = 0;   // salary due by the previous month's end and unpaid since

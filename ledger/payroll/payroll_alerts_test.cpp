@@ -1,9 +1,9 @@
-#include "ledger/payroll_alerts.h"
+#include "ledger/payroll/payroll_alerts.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/payroll_books_test.h"
-#include "ledger/payroll_post.h"
+#include "ledger/payroll/payroll_books_test.h"
+#include "ledger/payroll/payroll_post.h"
 
 namespace {
 

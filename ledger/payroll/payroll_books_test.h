@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ledger/books_fixture.h"
-#include "ledger/employee_tx.h"
-#include "ledger/employees.h"
-#include "ledger/payroll_lines.h"
-#include "ledger/settings.h"
-#include "ledger/voiding.h"
+#include "ledger/core/books_fixture.h"
+#include "ledger/core/settings.h"
+#include "ledger/master/employees.h"
+#include "ledger/payroll/employee_tx.h"
+#include "ledger/payroll/payroll_lines.h"
+#include "ledger/posting/voiding.h"
 
 template <class T>
 std::string text_of(const Result<T>& r) {

@@ -1,9 +1,9 @@
-#include "ledger/payroll_draft.h"
+#include "ledger/payroll/payroll_draft.h"
 
 #include <string>
 
-#include "ledger/employees.h"
-#include "ledger/try.h"
+#include "ledger/core/try.h"
+#include "ledger/master/employees.h"
 
 Result<bool> payslip_exists(Conn& c, std::int64_t employee_id, std::string_view month) {
   const std::int64_t found = TRY(sql_i64(c,

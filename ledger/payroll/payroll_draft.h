@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/payroll_lines.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/payroll/payroll_lines.h"
 
 // Whether the employee has a payslip of the month on a document that is not
 // voided.

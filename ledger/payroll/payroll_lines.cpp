@@ -1,12 +1,12 @@
-#include "ledger/payroll_lines.h"
+#include "ledger/payroll/payroll_lines.h"
 
 #include <string>
 
-#include "ledger/employee_balances.h"
-#include "ledger/employees.h"
-#include "ledger/income_tax.h"
-#include "ledger/payroll_settings.h"
-#include "ledger/try.h"
+#include "ledger/core/try.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/master/employees.h"
+#include "ledger/payroll/income_tax.h"
+#include "ledger/payroll/payroll_settings.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/record_reader.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/core/sqlite.h"
 
 // The four typed-in overrides and `basic` count as given only when present;
 // none means computed (or, for basic, the employee's own).

@@ -1,11 +1,11 @@
-#include "ledger/payroll_lines.h"
+#include "ledger/payroll/payroll_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "ledger/payroll_books_test.h"
-#include "ledger/payroll_settings.h"
+#include "ledger/payroll/payroll_books_test.h"
+#include "ledger/payroll/payroll_settings.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "ledger/payroll_post.h"
+#include "ledger/payroll/payroll_post.h"
 
 #include <set>
 #include <string>
 
-#include "ledger/audit.h"
-#include "ledger/doc_insert.h"
-#include "ledger/employee_balances.h"
-#include "ledger/journal.h"
-#include "ledger/payroll_draft.h"
-#include "ledger/records.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/records.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/payroll/payroll_draft.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
 
 namespace {
 

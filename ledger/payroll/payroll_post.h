@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/payroll_lines.h"
-#include "ledger/posted_doc.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/payroll/payroll_lines.h"
+#include "ledger/posting/posted_doc.h"
 
 // Every line is computed afresh; the first refused line, in sheet order, is
 // reported and nothing is left behind.

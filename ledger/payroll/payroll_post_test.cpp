@@ -1,13 +1,13 @@
-#include "ledger/payroll_post.h"
+#include "ledger/payroll/payroll_post.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "ledger/employee_balances.h"
-#include "ledger/payroll_books_test.h"
-#include "ledger/payroll_draft.h"
-#include "ledger/payslips.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/payroll/payroll_books_test.h"
+#include "ledger/payroll/payroll_draft.h"
+#include "ledger/payroll/payslips.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ledger/payroll_settings.h"
+#include "ledger/payroll/payroll_settings.h"
 
-#include "ledger/audit.h"
-#include "ledger/payroll_settings_json.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/payroll/payroll_settings_json.h"
 
 PayrollSettings payroll_settings_default() {
   PayrollSettings s;

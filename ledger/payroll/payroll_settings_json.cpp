@@ -1,9 +1,9 @@
-#include "ledger/payroll_settings_json.h"
+#include "ledger/payroll/payroll_settings_json.h"
 
 #include <optional>
 #include <vector>
 
-#include "ledger/json.h"
+#include "ledger/core/json.h"
 
 std::string payroll_settings_to_json(const PayrollSettings& s) {
   OJson limits = OJson::array();

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/payroll_settings.h"
-#include "ledger/record_reader.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/payroll/payroll_settings.h"
 
 template <>
 struct RecordDef<InsuranceLimits> {

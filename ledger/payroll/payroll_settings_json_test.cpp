@@ -1,4 +1,4 @@
-#include "ledger/payroll_settings_json.h"
+#include "ledger/payroll/payroll_settings_json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "ledger/payroll_settings.h"
-#include "ledger/payroll_settings_json.h"
+#include "ledger/payroll/payroll_settings.h"
+#include "ledger/payroll/payroll_settings_json.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "ledger/books_fixture.h"
-#include "ledger/settings.h"
+#include "ledger/core/books_fixture.h"
+#include "ledger/core/settings.h"
 
 namespace {
 const char* kRates = "النسب لازم بين صفر و100%، والإعفاء مش سالب";

@@ -1,6 +1,6 @@
-#include "ledger/payslips.h"
+#include "ledger/payroll/payslips.h"
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 Result<PayrollLine> payslip_row_map(const Stmt& st) {
   PayrollLine l;

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/payroll_lines.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/payroll/payroll_lines.h"
 
 // Each filter applies only when given; the empty month is a month like any
 // other (and matches nothing). Newest month first, then by employee code.

@@ -1,15 +1,15 @@
-#include "ledger/adjustments.h"
+#include "ledger/posting/adjustments.h"
 
 #include <string>
 
-#include "ledger/audit.h"
-#include "ledger/doc_insert.h"
-#include "ledger/journal.h"
-#include "ledger/money.h"
-#include "ledger/settings.h"
-#include "ledger/stock.h"
-#include "ledger/trade_amounts.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/stock.h"
+#include "ledger/posting/trade_amounts.h"
 
 namespace {
 

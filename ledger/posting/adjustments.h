@@ -5,10 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/posted_doc.h"
-#include "ledger/records.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/records.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
 
 // Opens and commits its own transaction: the caller must hold none open.
 Result<PostedDoc> adjustment_doc_post(Conn& c, std::string_view date, std::string_view note,

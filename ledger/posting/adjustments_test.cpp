@@ -1,8 +1,8 @@
-#include "ledger/adjustments.h"
+#include "ledger/posting/adjustments.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/posting_books_test.h"
+#include "ledger/posting/posting_books_test.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "ledger/allocation.h"
+#include "ledger/posting/allocation.h"
 
 #include <string_view>
 
-#include "ledger/audit.h"
-#include "ledger/decimal_text.h"
-#include "ledger/invoice_status.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/decimal_text.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/invoice_status.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "ledger/allocation.h"
+#include "ledger/posting/allocation.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/invoice_status.h"
-#include "ledger/posting_books_test.h"
-#include "ledger/vouchers.h"
+#include "ledger/posting/invoice_status.h"
+#include "ledger/posting/posting_books_test.h"
+#include "ledger/posting/vouchers.h"
 
 namespace {
 

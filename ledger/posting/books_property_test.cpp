@@ -6,13 +6,13 @@
 
 #include <random>
 
-#include "ledger/adjustments.h"
-#include "ledger/allocation.h"
-#include "ledger/manual_journal.h"
-#include "ledger/posting_books_test.h"
-#include "ledger/read_aids_checks_test.h"
-#include "ledger/trade.h"
-#include "ledger/vouchers.h"
+#include "ledger/core/read_aids_checks_test.h"
+#include "ledger/posting/adjustments.h"
+#include "ledger/posting/allocation.h"
+#include "ledger/posting/manual_journal.h"
+#include "ledger/posting/posting_books_test.h"
+#include "ledger/posting/trade.h"
+#include "ledger/posting/vouchers.h"
 
 namespace {
 

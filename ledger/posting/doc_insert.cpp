@@ -1,9 +1,9 @@
-#include "ledger/doc_insert.h"
+#include "ledger/posting/doc_insert.h"
 
-#include "ledger/money.h"
-#include "ledger/period_lock.h"
-#include "ledger/session.h"
-#include "ledger/try.h"
+#include "ledger/core/money.h"
+#include "ledger/core/period_lock.h"
+#include "ledger/core/session.h"
+#include "ledger/core/try.h"
 
 Result<PostedDoc> doc_insert(Conn& c, const NewDoc& d) {
   TRYV(date_valid(d.date));

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "ledger/error.h"
-#include "ledger/posted_doc.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
 
 struct NewDoc {
   std::string kind;  // one of the document kinds

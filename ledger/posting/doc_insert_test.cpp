@@ -1,9 +1,9 @@
-#include "ledger/doc_insert.h"
+#include "ledger/posting/doc_insert.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/books_fixture.h"
-#include "ledger/try.h"
+#include "ledger/core/books_fixture.h"
+#include "ledger/core/try.h"
 
 namespace {
 

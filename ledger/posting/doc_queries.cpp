@@ -1,10 +1,10 @@
-#include "ledger/doc_queries.h"
+#include "ledger/posting/doc_queries.h"
 
 #include <algorithm>
 #include <map>
 
-#include "ledger/invoice_status.h"
-#include "ledger/try.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/invoice_status.h"
 
 Result<LoadedDoc> doc_load(Conn& c, std::int64_t doc_id) {
   LoadedDoc doc;

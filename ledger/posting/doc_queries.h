@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 struct DocHeader {
   std::int64_t id = 0;

@@ -1,9 +1,9 @@
-#include "ledger/doc_queries.h"
+#include "ledger/posting/doc_queries.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/ok_test.h"
-#include "ledger/query_fixture_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/core/query_fixture_test.h"
 
 TEST(DocLoad, HeaderLinesAndVoidedBy) {
   QueryBooks b;

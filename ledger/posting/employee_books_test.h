@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ledger/employees.h"
-#include "ledger/posting_books_test.h"
+#include "ledger/master/employees.h"
+#include "ledger/posting/posting_books_test.h"
 
 struct EmployeeBooks : PostingBooks {
   std::int64_t samy = 0, mona = 0;

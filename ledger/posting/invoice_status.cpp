@@ -1,9 +1,9 @@
-#include "ledger/invoice_status.h"
+#include "ledger/posting/invoice_status.h"
 
 #include <utility>
 
-#include "ledger/row_readers.h"
-#include "ledger/try.h"
+#include "ledger/core/row_readers.h"
+#include "ledger/core/try.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 struct InvoiceStatus {
   Money total = 0;

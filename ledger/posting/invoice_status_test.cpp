@@ -1,8 +1,8 @@
-#include "ledger/invoice_status.h"
+#include "ledger/posting/invoice_status.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/query_fixture_test.h"
+#include "ledger/core/query_fixture_test.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ledger/journal.h"
+#include "ledger/posting/journal.h"
 
 #include <string>
 
-#include "ledger/money.h"
-#include "ledger/try.h"
+#include "ledger/core/money.h"
+#include "ledger/core/try.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/records.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/records.h"
+#include "ledger/core/sqlite.h"
 
 // Lines whose two sides are 0 are dropped; the rest keep their order. All
 // line checks run before anything is written.

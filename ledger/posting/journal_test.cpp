@@ -1,9 +1,9 @@
-#include "ledger/journal.h"
+#include "ledger/posting/journal.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/books_fixture.h"
-#include "ledger/doc_insert.h"
+#include "ledger/core/books_fixture.h"
+#include "ledger/posting/doc_insert.h"
 
 namespace {
 

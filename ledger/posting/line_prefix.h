@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "ledger/money.h"
+#include "ledger/core/money.h"
 
 inline std::string line_prefix(std::size_t line_no) {
   return "السطر " + integer_format(static_cast<std::int64_t>(line_no)) + ": ";

@@ -1,14 +1,14 @@
-#include "ledger/manual_journal.h"
+#include "ledger/posting/manual_journal.h"
 
 #include <string>
 
-#include "ledger/audit.h"
-#include "ledger/doc_insert.h"
-#include "ledger/journal.h"
-#include "ledger/money.h"
-#include "ledger/posting_checks.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/posting_checks.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ledger/manual_journal.h"
+#include "ledger/posting/manual_journal.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/posting_books_test.h"
+#include "ledger/posting/posting_books_test.h"
 
 namespace {
 

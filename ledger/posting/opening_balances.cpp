@@ -1,20 +1,20 @@
-#include "ledger/opening_balances.h"
+#include "ledger/posting/opening_balances.h"
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "ledger/audit.h"
-#include "ledger/decimal_text.h"
-#include "ledger/doc_insert.h"
-#include "ledger/employees.h"
-#include "ledger/journal.h"
-#include "ledger/money.h"
-#include "ledger/posting_checks.h"
-#include "ledger/settings.h"
-#include "ledger/stock.h"
-#include "ledger/trade_amounts.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/decimal_text.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/master/employees.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/posting_checks.h"
+#include "ledger/posting/stock.h"
+#include "ledger/posting/trade_amounts.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 // "opening". The subledgers must agree with their control accounts, and the
 // control accounts are posted from the subledger lines only, so that every
 // customer, supplier and employee balance carries its party or employee.
-#include "ledger/error.h"
-#include "ledger/posted_doc.h"
-#include "ledger/records.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/records.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
 
 // One transaction of its own.
 Result<PostedDoc> opening_doc_post(Conn& c, const Opening& o);

@@ -1,10 +1,10 @@
-#include "ledger/opening_balances.h"
+#include "ledger/posting/opening_balances.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "ledger/employee_books_test.h"
+#include "ledger/posting/employee_books_test.h"
 
 namespace {
 

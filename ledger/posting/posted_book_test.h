@@ -12,18 +12,18 @@
 #include <optional>
 #include <string>
 
-#include "ledger/adjustments.h"
-#include "ledger/allocation.h"
-#include "ledger/items.h"
-#include "ledger/manual_journal.h"
-#include "ledger/opening_balances.h"
-#include "ledger/parties.h"
-#include "ledger/posted_doc.h"
-#include "ledger/records.h"
-#include "ledger/settings.h"
-#include "ledger/trade.h"
-#include "ledger/vouchers.h"
-#include "ledger/voiding.h"
+#include "ledger/core/records.h"
+#include "ledger/core/settings.h"
+#include "ledger/master/items.h"
+#include "ledger/master/parties.h"
+#include "ledger/posting/adjustments.h"
+#include "ledger/posting/allocation.h"
+#include "ledger/posting/manual_journal.h"
+#include "ledger/posting/opening_balances.h"
+#include "ledger/posting/posted_doc.h"
+#include "ledger/posting/trade.h"
+#include "ledger/posting/voiding.h"
+#include "ledger/posting/vouchers.h"
 
 struct StatementBook {
   std::int64_t customer = 0, customer2 = 0, supplier = 0, supplier2 = 0;

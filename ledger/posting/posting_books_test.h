@@ -9,12 +9,12 @@
 #include <tuple>
 #include <vector>
 
-#include "ledger/books_fixture.h"
-#include "ledger/items.h"
-#include "ledger/parties.h"
-#include "ledger/records.h"
-#include "ledger/settings.h"
-#include "ledger/trade.h"
+#include "ledger/core/books_fixture.h"
+#include "ledger/core/records.h"
+#include "ledger/core/settings.h"
+#include "ledger/master/items.h"
+#include "ledger/master/parties.h"
+#include "ledger/posting/trade.h"
 
 // One journal line as read back: account code, party, debit, credit.
 using EntryRow = std::tuple<std::string, std::optional<std::int64_t>, std::int64_t, std::int64_t>;

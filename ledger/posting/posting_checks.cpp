@@ -1,6 +1,6 @@
-#include "ledger/posting_checks.h"
+#include "ledger/posting/posting_checks.h"
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 Result<bool> cash_account_check(Conn& c, std::int64_t account_id) {
   auto st = TRY(c.prepare("SELECT is_cash FROM accounts WHERE id = ?1"));

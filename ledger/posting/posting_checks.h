@@ -3,9 +3,9 @@
 // party, and returns that would exceed their invoice.
 #include <cstdint>
 
-#include "ledger/error.h"
-#include "ledger/parties.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/master/parties.h"
 
 // The account's is_cash flag; refuses nothing itself (each caller words its
 // own refusal) except a missing account.

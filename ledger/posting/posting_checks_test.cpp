@@ -1,10 +1,10 @@
-#include "ledger/posting_checks.h"
+#include "ledger/posting/posting_checks.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/books_fixture.h"
-#include "ledger/doc_insert.h"
-#include "ledger/try.h"
+#include "ledger/core/books_fixture.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/doc_insert.h"
 
 namespace {
 

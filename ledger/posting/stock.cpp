@@ -1,8 +1,8 @@
-#include "ledger/stock.h"
+#include "ledger/posting/stock.h"
 
-#include "ledger/decimal_text.h"
-#include "ledger/trade_amounts.h"
-#include "ledger/try.h"
+#include "ledger/core/decimal_text.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/trade_amounts.h"
 
 Result<StockItem> stock_item_load(Conn& c, std::int64_t item_id) {
   auto st = TRY(c.prepare("SELECT on_hand_milli, stock_value, name, is_service FROM items WHERE id = ?1"));

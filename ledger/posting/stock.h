@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 struct StockItem {
   std::int64_t on_hand_milli = 0;

@@ -1,22 +1,22 @@
-#include "ledger/trade.h"
+#include "ledger/posting/trade.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ledger/audit.h"
-#include "ledger/decimal_text.h"
-#include "ledger/doc_insert.h"
-#include "ledger/journal.h"
-#include "ledger/line_prefix.h"
-#include "ledger/money.h"
-#include "ledger/posting_checks.h"
-#include "ledger/settings.h"
-#include "ledger/stock.h"
-#include "ledger/text.h"
-#include "ledger/trade_amounts.h"
-#include "ledger/trade_returns.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/decimal_text.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/line_prefix.h"
+#include "ledger/posting/posting_checks.h"
+#include "ledger/posting/stock.h"
+#include "ledger/posting/trade_amounts.h"
+#include "ledger/posting/trade_returns.h"
 
 namespace {
 

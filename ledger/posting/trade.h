@@ -4,10 +4,10 @@
 // discount spread over the lines, VAT, and the journal entry.
 #include <cstdint>
 
-#include "ledger/error.h"
-#include "ledger/posted_doc.h"
-#include "ledger/records.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/records.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
 
 // One transaction of its own.
 Result<PostedDoc> trade_doc_post(Conn& c, const TradeDoc& d);

@@ -1,4 +1,4 @@
-#include "ledger/trade_amounts.h"
+#include "ledger/posting/trade_amounts.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
 
 // qty × price / 1000, less discount_bp of it, each step rounded.
 i128 line_amount(std::int64_t qty_milli, std::int64_t price, std::int64_t discount_bp);

@@ -1,13 +1,13 @@
-#include "ledger/trade_returns.h"
+#include "ledger/posting/trade_returns.h"
 
 #include <string>
 
-#include "ledger/decimal_text.h"
-#include "ledger/invoice_status.h"
-#include "ledger/line_prefix.h"
-#include "ledger/stock.h"
-#include "ledger/trade_amounts.h"
-#include "ledger/try.h"
+#include "ledger/core/decimal_text.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/invoice_status.h"
+#include "ledger/posting/line_prefix.h"
+#include "ledger/posting/stock.h"
+#include "ledger/posting/trade_amounts.h"
 
 Result<ReturnSource> return_source_load(Conn& c, std::int64_t ref_doc_id, bool sale_return,
                                         std::optional<std::int64_t> party_id) {

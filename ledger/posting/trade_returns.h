@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 struct ReturnSource {
   std::int64_t id = 0;

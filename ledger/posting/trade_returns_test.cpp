@@ -1,10 +1,10 @@
-#include "ledger/trade_returns.h"
+#include "ledger/posting/trade_returns.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/adjustments.h"
-#include "ledger/posting_books_test.h"
-#include "ledger/trade.h"
+#include "ledger/posting/adjustments.h"
+#include "ledger/posting/posting_books_test.h"
+#include "ledger/posting/trade.h"
 
 namespace {
 

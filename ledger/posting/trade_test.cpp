@@ -1,12 +1,12 @@
-#include "ledger/trade.h"
+#include "ledger/posting/trade.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "ledger/adjustments.h"
-#include "ledger/posting_books_test.h"
-#include "ledger/settings.h"
+#include "ledger/core/settings.h"
+#include "ledger/posting/adjustments.h"
+#include "ledger/posting/posting_books_test.h"
 
 namespace {
 

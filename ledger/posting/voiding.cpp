@@ -1,4 +1,4 @@
-#include "ledger/voiding.h"
+#include "ledger/posting/voiding.h"
 
 #include <algorithm>
 #include <map>
@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "ledger/audit.h"
-#include "ledger/decimal_text.h"
-#include "ledger/doc_insert.h"
-#include "ledger/employee_balances.h"
-#include "ledger/invoice_status.h"
-#include "ledger/journal.h"
-#include "ledger/money.h"
-#include "ledger/records.h"
-#include "ledger/settings.h"
-#include "ledger/stock.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/decimal_text.h"
+#include "ledger/core/money.h"
+#include "ledger/core/records.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/invoice_status.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/stock.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/posted_doc.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
 
 // One transaction of its own: the reversing document, its entry, stock moves
 // and item updates, the deleted allocations and the audit row, or nothing.

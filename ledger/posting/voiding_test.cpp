@@ -1,26 +1,26 @@
-#include "ledger/voiding.h"
+#include "ledger/posting/voiding.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 
-#include "ledger/adjustments.h"
-#include "ledger/allocation.h"
-#include "ledger/asset_disposal.h"
-#include "ledger/depreciation.h"
-#include "ledger/doc_insert.h"
-#include "ledger/doc_queries.h"
-#include "ledger/employee_balances.h"
-#include "ledger/employee_books_test.h"
-#include "ledger/employee_tx.h"
-#include "ledger/fixed_assets.h"
-#include "ledger/invoice_status.h"
-#include "ledger/journal.h"
-#include "ledger/manual_journal.h"
-#include "ledger/opening_balances.h"
-#include "ledger/payroll_post.h"
-#include "ledger/vouchers.h"
+#include "ledger/assets/asset_disposal.h"
+#include "ledger/assets/depreciation.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/master/employee_balances.h"
+#include "ledger/payroll/employee_tx.h"
+#include "ledger/payroll/payroll_post.h"
+#include "ledger/posting/adjustments.h"
+#include "ledger/posting/allocation.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/doc_queries.h"
+#include "ledger/posting/employee_books_test.h"
+#include "ledger/posting/invoice_status.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/manual_journal.h"
+#include "ledger/posting/opening_balances.h"
+#include "ledger/posting/vouchers.h"
 
 namespace {
 

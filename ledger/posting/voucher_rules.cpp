@@ -1,4 +1,4 @@
-#include "ledger/voucher_rules.h"
+#include "ledger/posting/voucher_rules.h"
 
 namespace {
 

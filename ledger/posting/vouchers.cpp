@@ -1,16 +1,16 @@
-#include "ledger/vouchers.h"
+#include "ledger/posting/vouchers.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "ledger/audit.h"
-#include "ledger/doc_insert.h"
-#include "ledger/journal.h"
-#include "ledger/money.h"
-#include "ledger/posting_checks.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/audit.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/doc_insert.h"
+#include "ledger/posting/journal.h"
+#include "ledger/posting/posting_checks.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 // account) and the counter account the type decides.
 #include <string_view>
 
-#include "ledger/error.h"
-#include "ledger/posted_doc.h"
-#include "ledger/records.h"
-#include "ledger/sqlite.h"
-#include "ledger/voucher_rules.h"
+#include "ledger/core/error.h"
+#include "ledger/core/records.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
+#include "ledger/posting/voucher_rules.h"
 
 const VoucherRule& voucher_rule(VoucherType t);
 std::string_view voucher_type_label(VoucherType t);

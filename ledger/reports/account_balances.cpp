@@ -1,9 +1,9 @@
-#include "ledger/account_balances.h"
+#include "ledger/reports/account_balances.h"
 
-#include "ledger/money.h"
-#include "ledger/opening_doc_sql.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/opening_doc_sql.h"
 
 Result<std::vector<AccountBalance>> period_account_balances(Conn& c, std::string_view from, std::string_view to,
                                                             bool include_opening) {

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/section.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/reports/section.h"
 
 struct AccountBalance {
   std::int64_t id = 0;

@@ -1,9 +1,9 @@
-#include "ledger/account_movements.h"
+#include "ledger/reports/account_movements.h"
 
-#include "ledger/opening_doc_sql.h"
-#include "ledger/report_period.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/opening_doc_sql.h"
+#include "ledger/reports/report_period.h"
 
 Result<std::vector<AccountMovement>> account_movements(Conn& c, std::string_view from, std::string_view to) {
   // The day totals give every line up to `to` in a few rows per account and

@@ -1,9 +1,9 @@
-#include "ledger/balance_sheet.h"
+#include "ledger/reports/balance_sheet.h"
 
-#include "ledger/account_balances.h"
-#include "ledger/money.h"
-#include "ledger/report_period.h"
-#include "ledger/try.h"
+#include "ledger/core/money.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/account_balances.h"
+#include "ledger/reports/report_period.h"
 
 Result<BalanceSheet> balance_sheet_build(Conn& c, const std::string& as_of) {
   std::string to = TRY(period_to(std::string_view(as_of)));

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ledger/account_balances.h"
-#include "ledger/error.h"
-#include "ledger/section.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/reports/account_balances.h"
+#include "ledger/reports/section.h"
 
 struct BalanceSheet {
   std::string as_of;  // as asked

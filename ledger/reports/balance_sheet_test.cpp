@@ -1,9 +1,9 @@
-#include "ledger/balance_sheet.h"
+#include "ledger/reports/balance_sheet.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/ok_test.h"
-#include "ledger/statement_books_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/reports/statement_books_test.h"
 
 TEST(BalanceSheet, SidesSectionsAndProfit) {
   StatementBooks b;

@@ -1,10 +1,10 @@
-#include "ledger/cash_flow.h"
+#include "ledger/reports/cash_flow.h"
 
 #include <optional>
 #include <tuple>
 
-#include "ledger/account_movements.h"
-#include "ledger/try.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/account_movements.h"
 
 namespace {
 

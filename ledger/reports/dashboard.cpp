@@ -1,9 +1,9 @@
-#include "ledger/dashboard.h"
+#include "ledger/reports/dashboard.h"
 
-#include "ledger/dashboard_dates.h"
-#include "ledger/income_statement.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/dashboard_dates.h"
+#include "ledger/reports/income_statement.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "ledger/dashboard_figures.h"
-#include "ledger/dashboard_lists.h"
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/payroll_alerts.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/payroll/payroll_alerts.h"
+#include "ledger/reports/dashboard_figures.h"
+#include "ledger/reports/dashboard_lists.h"
 
 // The comparison period: as many calendar months just before the period.
 struct PeriodFigures {

@@ -1,4 +1,4 @@
-#include "ledger/dashboard_dates.h"
+#include "ledger/reports/dashboard_dates.h"
 
 std::string months_back_date(std::string_view date, std::int64_t n) {
   const std::int64_t target = month_index(date) - n;

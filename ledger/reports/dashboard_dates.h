@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ledger/asset_months.h"
+#include "ledger/assets/asset_months.h"
 
 // The date n months before `date` (a valid date): the same day, or the last
 // day of the target month when that month is shorter. 2024-03-31 one month

@@ -1,4 +1,4 @@
-#include "ledger/dashboard_dates.h"
+#include "ledger/reports/dashboard_dates.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ledger/dashboard_figures.h"
+#include "ledger/reports/dashboard_figures.h"
 
-#include "ledger/account_balances.h"
-#include "ledger/dashboard_dates.h"
-#include "ledger/opening_doc_sql.h"
-#include "ledger/row_readers.h"
-#include "ledger/try.h"
+#include "ledger/core/row_readers.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/account_balances.h"
+#include "ledger/reports/dashboard_dates.h"
+#include "ledger/reports/opening_doc_sql.h"
 
 Result<Money> balance_as_of(Conn& c, std::string_view to, std::string_view condition, std::int64_t parameter) {
   // The day totals hold every line, so a balance reads a row per day.

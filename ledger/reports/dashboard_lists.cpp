@@ -1,12 +1,12 @@
-#include "ledger/dashboard_lists.h"
+#include "ledger/reports/dashboard_lists.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "ledger/invoice_status.h"
-#include "ledger/money.h"
-#include "ledger/party_balances.h"
-#include "ledger/try.h"
+#include "ledger/core/money.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/invoice_status.h"
+#include "ledger/reports/party_balances.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "ledger/dashboard.h"
+#include "ledger/reports/dashboard.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-#include "ledger/asset_months.h"
-#include "ledger/payroll_books_test.h"
-#include "ledger/payroll_post.h"
-#include "ledger/posted_book_test.h"
-#include "ledger/schema.h"
-#include "ledger/statement_books_test.h"
-#include "ledger/testing.h"
+#include "ledger/assets/asset_months.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
+#include "ledger/payroll/payroll_books_test.h"
+#include "ledger/payroll/payroll_post.h"
+#include "ledger/posting/posted_book_test.h"
+#include "ledger/reports/statement_books_test.h"
 
 inline void PrintTo(const MonthFigures& m, std::ostream* os) {
   *os << "{" << m.month << ", " << m.net_sales << ", " << m.gross_profit << "}";

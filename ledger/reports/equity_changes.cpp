@@ -1,12 +1,12 @@
-#include "ledger/equity_changes.h"
+#include "ledger/reports/equity_changes.h"
 
 #include <array>
 #include <optional>
 
-#include "ledger/account_balances.h"
-#include "ledger/account_movements.h"
-#include "ledger/balance_sheet.h"
-#include "ledger/try.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/account_balances.h"
+#include "ledger/reports/account_movements.h"
+#include "ledger/reports/balance_sheet.h"
 
 namespace {
 

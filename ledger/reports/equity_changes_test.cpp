@@ -1,9 +1,9 @@
-#include "ledger/equity_changes.h"
+#include "ledger/reports/equity_changes.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/ok_test.h"
-#include "ledger/statement_books_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/reports/statement_books_test.h"
 
 TEST(EquityChanges, ColumnsRowsAndTheBalanceSheet) {
   StatementBooks b;

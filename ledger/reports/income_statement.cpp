@@ -1,8 +1,8 @@
-#include "ledger/income_statement.h"
+#include "ledger/reports/income_statement.h"
 
-#include "ledger/account_balances.h"
-#include "ledger/report_period.h"
-#include "ledger/try.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/account_balances.h"
+#include "ledger/reports/report_period.h"
 
 Result<IncomeStatement> income_statement_build(Conn& c, const std::optional<std::string>& from,
                                                const std::optional<std::string>& to) {

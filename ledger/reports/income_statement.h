@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/section.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/reports/section.h"
 
 struct IncomeStatement {
   Section sales;          // "صافي المبيعات"

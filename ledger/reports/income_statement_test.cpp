@@ -1,10 +1,10 @@
-#include "ledger/income_statement.h"
+#include "ledger/reports/income_statement.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/balance_sheet.h"
-#include "ledger/ok_test.h"
-#include "ledger/statement_books_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/reports/balance_sheet.h"
+#include "ledger/reports/statement_books_test.h"
 
 namespace {
 

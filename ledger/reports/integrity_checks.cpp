@@ -1,13 +1,13 @@
-#include "ledger/integrity_checks.h"
+#include "ledger/reports/integrity_checks.h"
 
 #include <charconv>
 #include <optional>
 #include <unordered_map>
 
-#include "ledger/money.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
-#include "ledger/vat_report.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/vat_report.h"
 
 std::string check_figure(std::int64_t v) {
   char buf[64];

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 struct CheckResult {
   std::string name;

@@ -1,11 +1,11 @@
-#include "ledger/integrity_checks.h"
+#include "ledger/reports/integrity_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "ledger/ok_test.h"
-#include "ledger/statement_books_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/reports/statement_books_test.h"
 
 namespace {
 

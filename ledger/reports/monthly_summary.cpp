@@ -1,9 +1,9 @@
-#include "ledger/monthly_summary.h"
+#include "ledger/reports/monthly_summary.h"
 
-#include "ledger/income_statement.h"
-#include "ledger/money.h"
-#include "ledger/try.h"
-#include "ledger/vat_report.h"
+#include "ledger/core/money.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/income_statement.h"
+#include "ledger/reports/vat_report.h"
 
 Result<Money> party_cash_movement(Conn& c, PartyKind kind, std::string_view from, std::string_view to) {
   return sql_i64(c,

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/parties.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/master/parties.h"
 
 struct MonthlySummaryRow {
   std::string month;  // "YYYY-MM"

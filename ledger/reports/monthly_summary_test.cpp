@@ -1,10 +1,10 @@
-#include "ledger/monthly_summary.h"
+#include "ledger/reports/monthly_summary.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/income_statement.h"
-#include "ledger/ok_test.h"
-#include "ledger/statement_books_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/reports/income_statement.h"
+#include "ledger/reports/statement_books_test.h"
 
 TEST(MonthlySummary, IncomeFiguresPurchasesAndCash) {
   StatementBooks b;

@@ -1,15 +1,15 @@
-#include "ledger/notes.h"
+#include "ledger/reports/notes.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "ledger/account_movements.h"
-#include "ledger/decimal_text.h"
-#include "ledger/money.h"
-#include "ledger/party_balances.h"
-#include "ledger/report_period.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/decimal_text.h"
+#include "ledger/core/money.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/account_movements.h"
+#include "ledger/reports/party_balances.h"
+#include "ledger/reports/report_period.h"
 
 namespace {
 

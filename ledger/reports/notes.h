@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/section.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/reports/section.h"
 
 struct Note {
   std::string title;  // numbered: "إيضاح (n): category"

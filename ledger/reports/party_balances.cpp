@@ -1,6 +1,6 @@
-#include "ledger/party_balances.h"
+#include "ledger/reports/party_balances.h"
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 Result<std::vector<PartyBalance>> party_balances_rows(Conn& c, PartyKind kind) {
   auto st = TRY(c.prepare(

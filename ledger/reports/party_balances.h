@@ -7,11 +7,11 @@
 #include <string_view>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/parties.h"
-#include "ledger/section.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/master/parties.h"
+#include "ledger/reports/section.h"
 
 struct PartyBalance {
   std::int64_t id = 0;

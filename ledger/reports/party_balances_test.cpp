@@ -1,9 +1,9 @@
-#include "ledger/party_balances.h"
+#include "ledger/reports/party_balances.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/ok_test.h"
-#include "ledger/statement_books_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/reports/statement_books_test.h"
 
 TEST(PartyBalances, SignedBalancesOverEveryLineOfTheParty) {
   StatementBooks b;

@@ -1,12 +1,12 @@
-#include "ledger/read_aids.h"
+#include "ledger/core/read_aids.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/backup.h"
-#include "ledger/read_aids_checks_test.h"
-#include "ledger/schema.h"
-#include "ledger/stock_report.h"
-#include "ledger/testing.h"
+#include "ledger/core/backup.h"
+#include "ledger/core/read_aids_checks_test.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
+#include "ledger/reports/stock_report.h"
 
 namespace {
 

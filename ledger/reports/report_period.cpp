@@ -1,7 +1,7 @@
-#include "ledger/report_period.h"
+#include "ledger/reports/report_period.h"
 
-#include "ledger/money.h"
-#include "ledger/try.h"
+#include "ledger/core/money.h"
+#include "ledger/core/try.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 // "0000-00-00" when open, else the date itself.
 Result<std::string> period_from(const std::optional<std::string>& from);

@@ -1,4 +1,4 @@
-#include "ledger/section.h"
+#include "ledger/reports/section.h"
 
 Section section_build(std::string title, std::vector<SectionLine> lines) {
   Money total = 0;

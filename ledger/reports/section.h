@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ledger/money.h"
+#include "ledger/core/money.h"
 
 struct SectionLine {
   std::string code;

@@ -12,10 +12,10 @@
 
 #include <ostream>
 
-#include "ledger/schema.h"
-#include "ledger/section.h"
-#include "ledger/sqlite.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/core/testing.h"
+#include "ledger/reports/section.h"
 
 inline void PrintTo(const LabeledAmount& l, std::ostream* os) { *os << "{" << l.label << ", " << l.amount << "}"; }
 inline void PrintTo(const SectionLine& l, std::ostream* os) {

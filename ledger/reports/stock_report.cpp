@@ -1,8 +1,8 @@
-#include "ledger/stock_report.h"
+#include "ledger/reports/stock_report.h"
 
-#include "ledger/opening_doc_sql.h"
-#include "ledger/report_period.h"
-#include "ledger/try.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/opening_doc_sql.h"
+#include "ledger/reports/report_period.h"
 
 Result<std::vector<StockReportRow>> stock_report_build(Conn& c, const std::optional<std::string>& from,
                                                        const std::optional<std::string>& to) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 struct StockReportRow {
   std::int64_t item_id = 0;

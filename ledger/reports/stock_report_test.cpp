@@ -1,9 +1,9 @@
-#include "ledger/stock_report.h"
+#include "ledger/reports/stock_report.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/ok_test.h"
-#include "ledger/statement_books_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/reports/statement_books_test.h"
 
 TEST(StockReport, OpeningInOutAndClosingOfThePeriod) {
   StatementBooks b;

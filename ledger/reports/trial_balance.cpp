@@ -1,10 +1,10 @@
-#include "ledger/trial_balance.h"
+#include "ledger/reports/trial_balance.h"
 
 #include <algorithm>
 
-#include "ledger/account_movements.h"
-#include "ledger/report_period.h"
-#include "ledger/try.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/account_movements.h"
+#include "ledger/reports/report_period.h"
 
 Result<std::vector<TrialBalanceRow>> trial_balance_rows(Conn& c, const std::optional<std::string>& from,
                                                        const std::optional<std::string>& to) {

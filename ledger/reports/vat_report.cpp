@@ -1,8 +1,8 @@
-#include "ledger/vat_report.h"
+#include "ledger/reports/vat_report.h"
 
-#include "ledger/report_period.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/reports/report_period.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "ledger/vat_report.h"
+#include "ledger/reports/vat_report.h"
 
 #include <gtest/gtest.h>
 
-#include "ledger/ok_test.h"
-#include "ledger/statement_books_test.h"
+#include "ledger/core/ok_test.h"
+#include "ledger/reports/statement_books_test.h"
 
 namespace {
 
