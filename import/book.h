@@ -8,7 +8,7 @@
 #include "import/cell.h"
 #include "import/workbook/sheet.h"
 #include "import/workbook/workbook.h"
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 // The answer to an upload that does not open as a workbook, whatever the
 // reason (no workbook format, damaged, encrypted, past the limits).

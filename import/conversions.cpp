@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "import/unicode.h"
-#include "ledger/text.h"
+#include "ledger/core/text.h"
 
 std::string cell_text(const Cell& cell) {
   switch (cell.kind) {

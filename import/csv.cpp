@@ -3,8 +3,8 @@
 #include <string>
 
 #include "import/unicode.h"
-#include "ledger/text.h"
-#include "ledger/try.h"
+#include "ledger/core/text.h"
+#include "ledger/core/try.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "import/cell.h"
-#include "ledger/error.h"
+#include "ledger/core/error.h"
 
 // The most cells (every row counting at least one) read_csv keeps: the same
 // bound as a worksheet's, so an upload of nothing but line feeds cannot
