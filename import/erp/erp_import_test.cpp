@@ -76,6 +76,23 @@ TEST(ErpImport, TheMinimalWorkbookIsTakenOverWithEveryDocumentButTheRefusedOne) 
   EXPECT_EQ(*settings_get(b.c, "vat_bp"), "1400");
 }
 
+// The same workbook saved by an office suite in each format it writes
+// (testdata/make_testdata.sh) reads to the same report.
+TEST(ErpImport, TheWorkbookSavedByAnOfficeSuiteReadsAlike) {
+  Books hand;
+  auto expected = erp_import(hand.c, book_of(testing_erp::minimal_sheets()));
+  ASSERT_TRUE(expected) << error_text(expected.error());
+  for (const char* file : {"erp_minimal.xlsx", "erp_minimal.xls", "erp_minimal.ods"}) {
+    SCOPED_TRACE(file);
+    auto book = open_book(fixture::read_file(std::string(VARLO_SOURCE_DIR) + "/import/erp/testdata/" + file));
+    ASSERT_TRUE(book.has_value());
+    Books b;
+    auto r = erp_import(b.c, *book);
+    ASSERT_TRUE(r) << error_text(r.error());
+    EXPECT_EQ(*r, *expected);
+  }
+}
+
 // What stops the import, and where: each case is the minimal workbook with
 // one fault.
 TEST(ErpImport, AStructuralFaultStopsTheImportWithItsText) {
