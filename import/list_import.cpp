@@ -49,7 +49,7 @@ std::optional<std::size_t> column_of(const std::vector<ListColumn>& columns, Lis
 }
 
 // The detected columns of one candidate heading row.
-std::vector<ListColumn> heading_columns(const Row& row,
+std::vector<ListColumn> heading_columns(const GridRow& row,
                                         const std::vector<std::pair<ListField, std::vector<std::string>>>& keys) {
   std::vector<std::string> cell_keys;
   cell_keys.reserve(row.size());
@@ -90,13 +90,6 @@ std::string joined(const std::vector<std::string>& problems) {
 }
 
 }  // namespace
-
-std::optional<ListKind> list_kind_from_text(std::string_view text) {
-  if (text == "customers") return ListKind::customers;
-  if (text == "suppliers") return ListKind::suppliers;
-  if (text == "items") return ListKind::items;
-  return std::nullopt;
-}
 
 std::vector<ListField> list_fields(ListKind kind) {
   using F = ListField;
