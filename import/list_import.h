@@ -4,6 +4,7 @@
 // recognises mapped onto the program's fields, every row checked against the
 // file and the books, and the clean rows inserted in one transaction through
 // the ledger's ordinary master-data inserts.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,12 +14,16 @@
 
 #include "import/cell.h"
 #include "ledger/core/error.h"
+#include "ledger/core/record_reader.h"
 #include "ledger/core/sqlite.h"
 
 enum class ListKind { customers, suppliers, items };
 
-// "customers", "suppliers", "items"; nothing else reads as a kind.
-std::optional<ListKind> list_kind_from_text(std::string_view text);
+// The kind as an argument: "customers", "suppliers" or "items".
+template <>
+struct ChoiceDef<ListKind> {
+  static constexpr std::array<std::string_view, 3> names{"customers", "suppliers", "items"};
+};
 
 // The fields a list may fill, in the order a kind looks for them.
 enum class ListField { name, phone, address, credit_limit, unit, sale_price, reorder };
