@@ -1,7 +1,7 @@
 // Runs the real program under WebKitWebDriver for the end-to-end tests: one
 // driver, one set of data folders and one fresh database per test file.
 import { execFileSync, spawn, type ChildProcess } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -40,13 +40,20 @@ export async function waitFor<T>(what: string, probe: () => Promise<T>, timeoutM
   throw new Error(`gave up waiting for ${what} (last: ${String(last)})`);
 }
 
-// The text of a PDF file as pdftotext reads it, compatibility-normalised
-// and without the direction marks.
-export function pdfText(path: string): string {
-  return execFileSync("pdftotext", ["-enc", "UTF-8", path, "-"])
-    .toString()
-    .normalize("NFKC")
-    .replace(/[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, "");
+// The text of the PDF that the window prints to (VARLO_PRINT_TO) once the
+// file has stopped growing; the file is removed, so the next print is new.
+export async function printedText(path: string): Promise<string> {
+  let size = -1;
+  await waitFor(`the PDF ${path}`, async () => {
+    if (!existsSync(path)) return false;
+    const now = statSync(path).size;
+    const still = now > 0 && now === size;
+    size = now;
+    return still;
+  }, 30_000);
+  const text = execFileSync("pdftotext", ["-enc", "UTF-8", path, "-"]).toString();
+  rmSync(path);
+  return text;
 }
 
 // Letters that differ only by their dots, by the dotless form they share.

@@ -1,9 +1,8 @@
 // The payroll screen in the real window: the month it starts on, a sheet
 // edited and recomputed, posted, and a payslip printed to PDF.
-import { copyFileSync, existsSync, statSync } from "node:fs";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { Key, letterSkeleton, pdfText, Program, waitFor } from "./harness";
+import { Key, letterSkeleton, printedText, Program, waitFor } from "./harness";
 
 let p: Program;
 let pdf: string;
@@ -105,20 +104,7 @@ describe("the payroll screen in the window", () => {
     if (process.env.VARLO_SHOTS) await p.screenshot(join(process.env.VARLO_SHOTS, "payslip.png"));
 
     await p.clickText(".payslip button", "طباعة القسيمة");
-    let size = -1;
-    await waitFor(
-      "the PDF",
-      async () => {
-        if (!existsSync(pdf)) return false;
-        const now = statSync(pdf).size;
-        const settled = now > 0 && now === size;
-        size = now;
-        return settled;
-      },
-      30_000,
-    );
-    if (process.env.VARLO_SHOTS) copyFileSync(pdf, join(process.env.VARLO_SHOTS, "payslip.pdf"));
-    const text = pdfText(pdf);
+    const text = (await printedText(pdf)).normalize("NFKC").replace(/[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, "");
     expect(letterSkeleton(text)).toContain(letterSkeleton("قسيمة مرتب مارس 2026"));
     expect(text).toContain(net);
     for (const label of ["لوحة المؤشرات", "فواتير البيع", "سندات القبض", "كشف المرتبات", "Varlo 0.1.1"]) {

@@ -1,20 +1,8 @@
 // The employee and payroll records as the program sends and takes them.
 // Amounts are integer hundredths, rates basis points.
 
-export interface Employee {
-  id: number;
-  code: string;
-  name: string;
-  job: string;
-  hired: string;
-  national_id: string;
-  basic: number;
-  allowances: number;
-  insured_wage: number;
-  active: boolean;
-  salary_due: number;
-  advances: number;
-}
+// The staff list's row is shared with the screens that pick an employee.
+export type { Employee } from "./commands";
 
 export type NewEmployee = {
   name: string;
