@@ -173,19 +173,19 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
       <div className="asset-figures">
         <div className="figure">
           <div className="muted">التكلفة: السجل / الدفاتر</div>
-          <div className="num figure-value">
+          <div className="figure-value">
             {formatMoney(register.register_cost)} / {formatMoney(register.books_cost)}
           </div>
         </div>
         <div className="figure">
           <div className="muted">مجمع الإهلاك: المرحّل في السجل / الدفاتر</div>
-          <div className="num figure-value">
+          <div className="figure-value">
             {formatMoney(register.register_booked)} / {formatMoney(register.books_accumulated)}
           </div>
         </div>
         <div className="figure">
           <div className="muted">القيمة الدفترية حسب الجدول</div>
-          <div className="num figure-value">{formatMoney(totals.bookValue)}</div>
+          <div className="figure-value">{formatMoney(totals.bookValue)}</div>
         </div>
       </div>
       {costDiff !== 0 || depDiff !== 0 ? (
@@ -250,7 +250,7 @@ function RegisterTable({ register, companyName, chosen, mayPost, setPanel }: Tab
     <div className="card form-grid asset-register">
       <h2 className="card-title">سجل الأصول الثابتة</h2>
       <div className="muted">
-        {companyName} — في {showDate(register.as_of)} — {rows.length} أصل. الإهلاك قسط ثابت، ومحسوب لحد آخر شهر خلص.
+        {companyName ? `${companyName} — ` : ""}في {showDate(register.as_of)} — {rows.length} أصل. الإهلاك قسط ثابت، ومحسوب لحد آخر شهر خلص.
       </div>
       <div className="scroll">
         <table className="lines register">
@@ -296,7 +296,12 @@ function RegisterTable({ register, companyName, chosen, mayPost, setPanel }: Tab
                     <td className="status">
                       <span className={status.tone ? `tag ${status.tone}` : "tag"}>{status.name}</span>
                       {r.status === "disposed" && r.disposed_on ? <span className="muted"> {showDate(r.disposed_on)}</span> : null}
-                      {r.unposted !== 0 ? <span className="tag warn">غير مرحّل {formatMoney(r.unposted)}</span> : null}
+                      {r.unposted !== 0 ? (
+                        <>
+                          {" "}
+                          <span className="tag warn">غير مرحّل {formatMoney(r.unposted)}</span>
+                        </>
+                      ) : null}
                     </td>
                   </tr>
                 );

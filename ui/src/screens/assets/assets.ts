@@ -75,7 +75,7 @@ export function registerTotals(rows: readonly AssetRow[]): RegisterTotals {
 export function scheduleSpec(year: number, rows: readonly ScheduleRow[], companyName: string): ReportSpec {
   const spec: ReportSpec = {
     title: `جدول الإهلاك الشهري ${year}`,
-    subtitle: `${companyName} — قسط كل أصل في كل شهر (قسط ثابت). الأصل المستبعد مالوش إهلاك بعد استبعاده.`,
+    subtitle: `${companyName ? `${companyName} — ` : ""}قسط كل أصل في كل شهر (قسط ثابت). الأصل المستبعد مالوش إهلاك بعد استبعاده.`,
     columns: [
       { title: "الكود", kind: "text", width: 9 },
       { title: "الأصل", kind: "text" },
