@@ -90,6 +90,7 @@ describe("the payroll screen in the window", () => {
     expect(await p.exists(".payroll-sheet")).toBe(false);
     const totals = await p.texts(".payroll-posted tr.r-total td");
     expect(totals[0]).toBe("الإجمالي");
+    if (process.env.VARLO_SHOTS) await p.screenshot(join(process.env.VARLO_SHOTS, "payroll-posted.png"));
   });
 
   it("prints a payslip alone, with the employee's net", async () => {

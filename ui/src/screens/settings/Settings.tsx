@@ -121,7 +121,7 @@ function LockCard({ lockDate, onLocked, reload }: LockProps) {
         أي مستند بتاريخ لحد يوم الإقفال مش هيتسجل ولا يتلغي. الإقفال مايرجعش لورا.
         {lockDate ? ` مقفول حاليًا لحد ${lockDate}.` : " مفيش فترة مقفولة."}
       </div>
-      <div className="toolbar">
+      <div className="form-row">
         <Field label="إقفال لحد">
           <DateInput
             name="lock_until"
@@ -176,7 +176,7 @@ function DepreciationCard({ same, onSaved, reload }: DepProps) {
   return (
     <div className="card form-grid dep-card">
       <h2 className="card-title">الأصول الثابتة</h2>
-      <div className="toolbar">
+      <div className="form-row">
         <Field label="بداية الإهلاك">
           <select name="dep_start" value={same ? "same" : "next"} onChange={(e) => void choose(e.target.value)}>
             <option value="same">من شهر الشراء</option>
