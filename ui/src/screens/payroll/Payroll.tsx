@@ -78,7 +78,8 @@ export function PayrollScreen({ companyName, can, openDoc }: ScreenProps) {
     }
   }, [month, mayPost, reloads]);
 
-  // Every change of the sheet is sent whole, once the typing pauses.
+  // Every change of the sheet is sent whole, once the typing pauses. The
+  // month changes only with a new load, which rebuilds the rows.
   useEffect(() => {
     const inputs = payInputs(rows);
     if (!inputs || inputs.length === 0) return;
@@ -96,7 +97,6 @@ export function PayrollScreen({ companyName, can, openDoc }: ScreenProps) {
       );
     }, RECOMPUTE_DELAY_MS);
     return () => clearTimeout(timer);
-    // The month changes only with a new load, which rebuilds the rows.
   }, [rows]);
 
   useEffect(() => {
