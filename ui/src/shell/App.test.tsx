@@ -29,7 +29,8 @@ async function start(): Promise<Mounted> {
 
 const q = (sel: string) => m!.container.querySelector(sel);
 const all = (sel: string) => [...m!.container.querySelectorAll(sel)].map((e) => e.textContent);
-const title = () => q(".screen-title")?.textContent;
+// The current screen, by the menu entry the breadcrumb names.
+const title = () => q(".crumb-title")?.textContent;
 
 function key(init: KeyboardEventInit): KeyboardEvent {
   const e = new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init });
