@@ -3,7 +3,8 @@
 // allocation, and the long list.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { choose, fill, openMenu, pick, screenshot, totals } from "./forms";
-import { Key, Program, waitFor } from "./harness";
+import { join } from "node:path";
+import { Key, printedText, Program, waitFor } from "./harness";
 
 let p: Program;
 const ids: Record<string, number> = {};
@@ -45,8 +46,12 @@ async function viewed(): Promise<{ id: number; title: string }> {
   return { id, title: title! };
 }
 
+let pdf: string;
+
 beforeAll(async () => {
   p = new Program();
+  pdf = join(p.dir, "print.pdf");
+  p.env.VARLO_PRINT_TO = pdf;
   await p.open();
   await waitFor("the frame", () => p.exists(".app"));
   ids.ahmed = await party("customer", "أحمد علي");
@@ -109,6 +114,12 @@ describe("the trade form", () => {
       مسدد: "0.00",
       المتبقي: "25.65",
     });
+    // Ctrl+P prints the document, without its buttons.
+    await p.chord(Key.CONTROL, "p");
+    const paper = await printedText(pdf);
+    expect(paper).toContain("25.65");
+    expect(paper).toContain("Varlo");
+    expect(paper).not.toContain("Ctrl+P");
     await p.clickText(".doc-view button", "رجوع");
     await waitFor("the first row", async () => (await p.text('.grid-row[data-index="0"] .doc-number')) === String(posted.doc.number));
   });
@@ -288,6 +299,7 @@ describe("the voucher form", () => {
     await fill(p, ".voucher-form", ".note", "سند " + c.type);
     await p.chord(Key.CONTROL, "s");
     const { id, title } = await viewed();
+    ids[c.type] = id;
     expect(title).toContain(" — " + c.type + " رقم ");
     const { entry } = await docGet(id);
     expect(entry.map((e) => [e.account_code, e.debit, e.credit, e.party_name])).toEqual(c.entry);
@@ -395,5 +407,127 @@ describe("the stock count", () => {
         ["4203", 0, 750],
       ].sort(),
     );
+  });
+});
+
+describe("the long list", () => {
+  it("scrolls 2,500 sales to the end and back holding at most twenty pages, one request per page in flight, and finds one by number", async () => {
+    await p.d.manage().setTimeouts({ script: 120_000 });
+    const made = await p.d.executeAsyncScript<number>(`
+      const done = arguments[arguments.length - 1];
+      (async () => {
+        for (let i = 0; i < 2500; i++) {
+          const doc = { kind: 'sale', date: '2026-04-01', party_id: null, payment: 'cash', cash_account_id: null, ref_doc_id: null,
+            note: '', discount: 0, lines: [{ item_id: null, account_id: null, description: 'بيع', qty_milli: 1000, price: 100 + i, discount_bp: 0 }] };
+          const r = await fetch('/ipc/trade_post', { method: 'POST', headers: { 'content-type': 'application/json' }, body: JSON.stringify({ doc }) });
+          if (!r.ok) return done(-i);
+        }
+        done(2500);
+      })();`);
+    expect(made).toBe(2500);
+    const total = (await ok<{ total: number }>("docs_list", { kind: "sale", search: "", offset: 0, limit: 1 })).total;
+
+    await p.press(Key.F2);
+    await waitFor("the sales list", () => p.exists(".doc-list .grid-row[data-index='0'] .doc-number"));
+    expect(await p.text(".doc-list .count-pill")).toBe(total.toLocaleString("en-US"));
+    // Every docs_list the list sends from now on, the most asked for one page at
+    // once, and the most pages the list held.
+    await p.js(`
+      const real = window.fetch;
+      const seen = (window.__list = { calls: [], inFlight: {}, twice: 0, held: 0 });
+      window.fetch = async (url, init) => {
+        if (!String(url).endsWith('/docs_list')) return real(url, init);
+        const a = JSON.parse(init.body);
+        const key = a.search + '@' + a.offset;
+        seen.calls.push(a.offset);
+        if (seen.inFlight[key]) seen.twice++;
+        seen.inFlight[key] = true;
+        try { return await real(url, init); } finally { delete seen.inFlight[key]; }
+      };
+      const grid = document.querySelector('.doc-list .grid');
+      new MutationObserver(() => { seen.held = Math.max(seen.held, Number(grid.dataset.pages)); })
+        .observe(grid, { attributes: true, attributeFilter: ['data-pages'] });`);
+    const loaded = () =>
+      p.js<boolean>("return ![...document.querySelectorAll('.grid-body .grid-row')].some((r) => r.textContent === '…')");
+    const scrollTo = async (top: number) => {
+      await p.js("document.querySelector('.grid-body').scrollTop = arguments[0];", top);
+      await waitFor("the rows in view", loaded);
+    };
+    const height = await p.js<number>("return document.querySelector('.grid-body').scrollHeight");
+    for (let top = 0; top <= height; top += 1600) await scrollTo(top);
+    await scrollTo(height);
+    const last = await p.js<string>("const rows = [...document.querySelectorAll('.grid-body .grid-row')]; return rows[rows.length - 1].querySelector('.doc-number').textContent");
+    expect(last).toBe("1");
+    const pages = Math.ceil(total / 100);
+    let seen = await p.js<{ calls: number[]; twice: number; held: number }>("return window.__list");
+    expect([...seen.calls].sort((a, b) => a - b)).toEqual(Array.from({ length: pages - 1 }, (_, n) => (n + 1) * 100));
+    expect(seen.held).toBe(20);
+
+    await scrollTo(0);
+    seen = await p.js("return window.__list");
+    expect(seen.calls.slice(pages - 1)).toContain(0);
+    expect(seen.twice).toBe(0);
+    expect(seen.held).toBe(20);
+
+    await p.type(".doc-list .search input", "1234");
+    await waitFor("the one match", async () => (await p.text(".doc-list .count-pill")) === "1");
+    expect(await p.texts(".grid-body .grid-row .doc-number")).toEqual(["1234"]);
+    await p.press(Key.ENTER);
+    await waitFor("its view", async () => (await p.text(".doc-title")) === "فاتورة بيع رقم 1234");
+  });
+});
+
+describe("what each role sees", () => {
+  async function openByNumber(listKey: string, number: number) {
+    await p.press(listKey);
+    await waitFor("the list", () => p.exists(".doc-list .search input"));
+    await p.type(".doc-list .search input", String(number));
+    await waitFor("the match", async () => (await p.texts(".grid-body .grid-row .doc-number")).join() === String(number));
+    await p.press(Key.ENTER);
+    await waitFor("the view", () => p.exists(".doc-view .doc-title"));
+  }
+
+  async function signIn(name: string) {
+    await waitFor("the login screen", () => p.exists(".login-card"));
+    await p.type('input[name="name"]', name);
+    await p.type('input[name="password"]', "secret1");
+    await p.d.findElement({ css: 'input[name="password"]' }).sendKeys(Key.ENTER);
+    await waitFor("the frame", () => p.exists(".app"));
+  }
+
+  it("keeps the void button and the allocation panel from a cashier, and the forms from a viewer", async () => {
+    const discount = await docGet(ids["خصم مسموح به (عميل)"]);
+    expect(discount.unallocated).toBeGreaterThan(0);
+    await openByNumber(Key.F4, discount.doc.number);
+    await waitFor("the allocation panel", () => p.exists(".allocation-panel"));
+    expect(await p.exists(".void-btn")).toBe(true);
+
+    await ok("user_create", { name: "سارة", password: "secret1", role: "admin" });
+    await ok("user_create", { name: "منير", password: "secret1", role: "cashier" });
+    await ok("user_create", { name: "هالة", password: "secret1", role: "viewer" });
+    await ok("logout");
+    await p.js("location.reload();");
+    await signIn("منير");
+    await openByNumber(Key.F4, discount.doc.number);
+    await waitFor("the document", async () => (await totals(p, ".doc-totals"))["مش موزع"] !== undefined);
+    expect(await p.exists(".allocation-panel")).toBe(false);
+    expect(await p.exists(".void-btn")).toBe(false);
+    await openByNumber(Key.F2, 1234);
+    expect(await p.exists(".void-btn")).toBe(false);
+    await p.press(Key.ESCAPE);
+    await waitFor("the sales list", () => p.exists(".doc-list"));
+    expect(await p.exists(".new-doc")).toBe(true);
+
+    await p.d.findElement({ css: ".logout-btn" }).click();
+    await signIn("هالة");
+    for (const key of [Key.F2, Key.F4]) {
+      await p.press(key);
+      await waitFor("the list", () => p.exists(".doc-list .grid-row[data-index='0'] .doc-number"));
+      expect(await p.exists(".new-doc")).toBe(false);
+      await p.press(Key.INSERT);
+      expect(await p.exists(".doc-list")).toBe(true);
+    }
+    await openByNumber(Key.F2, 1234);
+    expect(await p.exists(".void-btn")).toBe(false);
   });
 });

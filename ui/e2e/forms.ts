@@ -72,9 +72,22 @@ export async function totals(p: Program, css: string): Promise<Record<string, st
   );
 }
 
+// The window as PNG bytes. The driver's screenshot waits for the page's next
+// paint, which an idle page (no caret blinking, nothing changing) never makes,
+// so the page is made to repaint, invisibly, for a second first.
+export async function windowShot(p: Program): Promise<Buffer> {
+  await p.js(`let n = 0;
+    const f = () => {
+      document.body.style.opacity = n % 2 ? '1' : '0.999';
+      if (++n < 60) requestAnimationFrame(f); else document.body.style.opacity = '';
+    };
+    requestAnimationFrame(f);`);
+  return Buffer.from(await p.d.takeScreenshot(), "base64");
+}
+
 // Keeps a screenshot of the window where VARLO_SHOTS points, for the README.
 export async function screenshot(p: Program, name: string): Promise<void> {
   const dir = process.env.VARLO_SHOTS;
   if (!dir) return;
-  writeFileSync(join(dir, name), Buffer.from(await p.d.takeScreenshot(), "base64"));
+  writeFileSync(join(dir, name), await windowShot(p));
 }

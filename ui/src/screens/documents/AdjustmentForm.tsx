@@ -11,6 +11,7 @@ import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { ItemPicker } from "../../widgets/Picker";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { useWindowKeys } from "../../widgets/windowKeys";
 
 interface CountLine {
   key: number;
@@ -53,8 +54,10 @@ export function AdjustmentForm({ posted }: ScreenProps) {
       posted("adjustment", r.id);
     });
 
+  useWindowKeys((e) => void saveShortcut(() => void save())(e));
+
   return (
-    <div className="screen adjustment-form" onKeyDown={(e) => saveShortcut(() => void save())(e)}>
+    <div className="screen adjustment-form">
       <div className="card form-grid">
         <h2>تسوية مخزون</h2>
         <div className="form-row">

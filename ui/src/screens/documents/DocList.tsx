@@ -1,7 +1,7 @@
 // All documents of one kind, newest first, in a virtual grid that asks for
 // pages of rows only as they come into view.
 import { useVirtualizer } from "@tanstack/react-virtual";
-import { useCallback, useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useCallback, useEffect, useRef, useState } from "react";
 import { api, type DocRow } from "../../client/commands";
 import { errorText } from "../../client/invoke";
 import { showDate } from "../../format/dates";
@@ -9,6 +9,7 @@ import { formatMoney } from "../../format/numbers";
 import { DOC_KIND_NAMES } from "../../names";
 import type { ScreenProps } from "../../shell/screens";
 import { Icon } from "../../widgets/Icon";
+import { useWindowKeys } from "../../widgets/windowKeys";
 import { formPermission } from "./kinds";
 import { PAGE_ROWS, PageCache } from "./pageCache";
 
@@ -84,7 +85,7 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
     if (row) openDoc(row.id);
   };
 
-  const onKeyDown = (e: KeyboardEvent) => {
+  useWindowKeys((e) => {
     const move = (by: number) => {
       e.preventDefault();
       if (total === 0) return;
@@ -102,7 +103,8 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
       case "PageUp":
         return move(-PAGE_KEYS);
       case "Enter":
-        if (total > 0) open(sel);
+        // Enter on a button is that button's.
+        if (total > 0 && !(e.target instanceof HTMLButtonElement)) open(sel);
         return;
       case "Insert":
         if (canNew) {
@@ -111,12 +113,12 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
         }
         return;
     }
-  };
+  });
 
   const cashName = kind === "sale" || kind === "sale_return" ? "عميل نقدي" : "";
 
   return (
-    <div className="screen doc-list" onKeyDown={onKeyDown}>
+    <div className="screen doc-list">
       <div className="toolbar">
         <h1 className="screen-title">{DOC_KIND_NAMES[kind] ?? kind}</h1>
         <span className="count-pill">{total.toLocaleString("en-US")}</span>

@@ -13,6 +13,7 @@ import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { useSaveAction } from "../../widgets/saveAction";
+import { useWindowKeys } from "../../widgets/windowKeys";
 import { checkAllocation, prefill } from "./allocation";
 import { canVoid, countLineValue, docTotals, tradeLineValue, voidStartDate } from "./docTotals";
 import { allocatePermission, isTradeKind } from "./kinds";
@@ -46,20 +47,14 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
     void load();
   }, [load]);
 
-  const keys = useRef({ voiding, back });
-  keys.current = { voiding, back };
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => {
-      if (isPrintKey(e)) {
-        e.preventDefault();
-        void printPage();
-      } else if (e.key === "Escape" && !keys.current.voiding) {
-        keys.current.back();
-      }
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, []);
+  useWindowKeys((e) => {
+    if (isPrintKey(e)) {
+      e.preventDefault();
+      void printPage();
+    } else if (e.key === "Escape" && !voiding) {
+      back();
+    }
+  });
 
   if (failure)
     return (

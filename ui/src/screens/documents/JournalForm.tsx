@@ -12,6 +12,7 @@ import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { PartyPicker } from "../../widgets/Picker";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { useWindowKeys } from "../../widgets/windowKeys";
 import { journalSums, type JournalLineState } from "./journalMath";
 
 const blank = (key: number): JournalLineState => ({ key, account_id: null, party_id: null, partyName: "", debit: "", credit: "", memo: "" });
@@ -46,8 +47,10 @@ export function JournalForm({ info, posted }: ScreenProps) {
   const partyKindOf = (account: number | null) =>
     account === null ? null : account === info.customers_account ? "customer" : account === info.suppliers_account ? "supplier" : null;
 
+  useWindowKeys((e) => void saveShortcut(() => void save())(e));
+
   return (
-    <div className="screen journal-form" onKeyDown={(e) => saveShortcut(() => void save())(e)}>
+    <div className="screen journal-form">
       <div className="card form-grid">
         <h2>قيد يومية</h2>
         <div className="form-row">
@@ -63,7 +66,7 @@ export function JournalForm({ info, posted }: ScreenProps) {
         <table className="lines entry-lines">
           <thead>
             <tr>
-              <th>الحساب</th>
+              <th style={{ width: "34%" }}>الحساب</th>
               <th style={{ width: 240 }}>العميل / المورد</th>
               <th style={{ width: 130 }}>مدين</th>
               <th style={{ width: 130 }}>دائن</th>

@@ -1,6 +1,6 @@
 // A new sale, purchase or return: lines, discounts, VAT and totals worked
 // out as the books will post them; a return can take over its invoice.
-import { useEffect, useRef, useState, type KeyboardEvent } from "react";
+import { useEffect, useRef, useState } from "react";
 import { api, type DocRow, type Party } from "../../client/commands";
 import { errorText } from "../../client/invoke";
 import { showDate, today } from "../../format/dates";
@@ -13,6 +13,7 @@ import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { ItemPicker, PartyPicker, Picker } from "../../widgets/Picker";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { useWindowKeys } from "../../widgets/windowKeys";
 import { isPurchaseSide, newLine, tradeDoc, tradeFigures, tradeProblem, type Carried, type TradeLineState } from "./tradeMath";
 
 const SOURCE_KIND: Record<string, string> = { sale_return: "sale", purchase_return: "purchase" };
@@ -121,19 +122,19 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
       posted(kind, r.id);
     });
 
-  const onKeyDown = (e: KeyboardEvent) => {
+  useWindowKeys((e) => {
     if (saveShortcut(() => void save())(e)) return;
     if (e.key === "Insert") {
       e.preventDefault();
       addLine();
     }
-  };
+  });
 
   const partyWord = partyKind === "customer" ? "العميل" : "المورد";
   const vatLabel = "ضريبة القيمة المضافة " + formatBp(info.vat_bp) + "%";
 
   return (
-    <div className="screen trade-form" onKeyDown={onKeyDown}>
+    <div className="screen trade-form">
       <div className="card form-grid">
         <h2>{DOC_KIND_NAMES[kind]} جديدة</h2>
         <div className="form-row">

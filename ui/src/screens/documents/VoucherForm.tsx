@@ -14,6 +14,7 @@ import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { PartyPicker } from "../../widgets/Picker";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { useWindowKeys } from "../../widgets/windowKeys";
 
 // A customer receipt needs `receipts`, every other type `treasury`.
 const typePermission = (t: VoucherType): Permission => (t.code === "customer_receipt" ? "receipts" : "treasury");
@@ -99,10 +100,12 @@ export function VoucherForm({ screen, can, posted }: ScreenProps) {
       posted(dir, r.id);
     });
 
+  useWindowKeys((e) => void saveShortcut(() => void save())(e));
+
   if (!type) return <div className="screen" />;
 
   return (
-    <div className="screen voucher-form" onKeyDown={(e) => saveShortcut(() => void save())(e)}>
+    <div className="screen voucher-form">
       <div className="card form-grid" style={{ maxWidth: 820 }}>
         <h2>{dir === "receipt" ? "سند قبض جديد" : "سند دفع جديد"}</h2>
         <div className="form-cols">

@@ -12,6 +12,7 @@ import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { ItemPicker, PartyPicker } from "../../widgets/Picker";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { useWindowKeys } from "../../widgets/windowKeys";
 import { openingFigures, readQuantity, type AccountLine, type ItemLine, type OpeningState, type PartyLine } from "./openingMath";
 
 export function OpeningForm(props: ScreenProps) {
@@ -96,8 +97,10 @@ function OpeningEntry({ info, reload, go }: ScreenProps) {
     </Card>
   );
 
+  useWindowKeys((e) => void saveShortcut(() => void save())(e));
+
   return (
-    <div className="screen opening-form" onKeyDown={(e) => saveShortcut(() => void save())(e)}>
+    <div className="screen opening-form">
       <div className="card form-grid">
         <h2>الأرصدة الافتتاحية</h2>
         <div className="form-row">
