@@ -176,6 +176,7 @@ describe("the shell", () => {
   it("shows a screen's failure in the screen's place and keeps the menu working", async () => {
     fakeBackend();
     const quiet = vi.spyOn(console, "error").mockImplementation(() => {});
+    const prices = SCREENS.prices;
     SCREENS.prices = () => {
       throw new TypeError("Cannot convert undefined to a BigInt");
     };
@@ -188,7 +189,7 @@ describe("the shell", () => {
       expect(q(".screen-failed")).toBeNull();
       expect(q(".crumb-title")!.textContent).toBe("فواتير البيع");
     } finally {
-      delete SCREENS.prices;
+      SCREENS.prices = prices;
       quiet.mockRestore();
     }
   });
