@@ -2,7 +2,7 @@
 // stock-count and journal forms, the document view with voiding and
 // allocation, and the long list.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { choose, fill, openMenu, pick, screenshot, totals } from "./forms";
+import { choose, fill, pick, totals } from "./forms";
 import { join } from "node:path";
 import { Key, printedText, Program, waitFor } from "./harness";
 
@@ -38,6 +38,11 @@ interface DocGet {
   unallocated: number | null;
 }
 const docGet = (id: number) => ok<DocGet>("doc_get", { id });
+
+// A picture of the window for the README, when VARLO_SHOTS names a folder.
+async function shot(name: string) {
+  if (process.env.VARLO_SHOTS) await p.screenshot(join(process.env.VARLO_SHOTS, name));
+}
 
 // The document the view shows, once it has loaded.
 async function viewed(): Promise<{ id: number; title: string }> {
@@ -155,7 +160,7 @@ describe("the document discount", () => {
       "ضريبة القيمة المضافة 14%": "27.99",
       الإجمالي: "227.99",
     });
-    await screenshot(p, "sale-form.png");
+    await shot("sale-form.png");
     await p.clickText(".trade-form .save", "حفظ");
     const { id } = await viewed();
     const posted = await docGet(id);
@@ -184,7 +189,7 @@ describe("a return filled from its invoice", () => {
       discount: 250,
       lines: [tradeLine(ids.pen, 2000, 1000)],
     });
-    await openMenu(p, "المبيعات", "مرتجعات البيع");
+    await p.menu("المبيعات", "مرتجعات البيع");
     await waitFor("the returns list", async () => (await p.text(".doc-list .screen-title")) === "مرتجع بيع");
     await p.press(Key.INSERT);
     await waitFor("the return form", () => p.exists(".trade-form"));
@@ -252,7 +257,7 @@ describe("allocating a receipt", () => {
     await waitFor("the paid invoice", async () => (await p.text(".doc-title")) === "فاتورة بيع رقم " + a.number);
     expect(await p.text(".doc-head .tag")).toBe("مدفوعة");
     expect(await totals(p, ".doc-totals")).toMatchObject({ مسدد: "600.00", المتبقي: "0.00" });
-    await screenshot(p, "doc-view.png");
+    await shot("doc-view.png");
   });
 });
 
@@ -320,7 +325,7 @@ describe("the voucher form", () => {
 
 describe("the journal form and voiding", () => {
   it("shows the difference of an unbalanced journal, posts a balanced one, and voids it by a reversal", async () => {
-    await openMenu(p, "الحسابات", "قيود اليومية");
+    await p.menu("الحسابات", "قيود اليومية");
     await waitFor("the journals list", () => p.exists(".doc-list"));
     await p.press(Key.INSERT);
     await waitFor("the journal form", () => p.exists(".journal-form"));
@@ -333,7 +338,7 @@ describe("the journal form and voiding", () => {
     expect(await p.text(".journal-diff")).toBe("— الفرق 0.01");
     expect(await p.texts(".journal-foot .cell-num")).toEqual(["100.00", "99.99"]);
     expect(await p.js("return document.querySelector('.journal-form .save').disabled")).toBe(true);
-    await screenshot(p, "journal-form.png");
+    await shot("journal-form.png");
     await p.chord(Key.CONTROL, "s");
     expect(await waitFor("the message", () => p.text(".journal-form .save-error"))).toBe("القيد مش متزن");
 
@@ -371,7 +376,7 @@ describe("the journal form and voiding", () => {
 
 describe("the stock count", () => {
   it("posts a shortage at average cost and a surplus at the unit cost asked only where the balance is zero", async () => {
-    await openMenu(p, "المخزون", "تسويات الجرد");
+    await p.menu("المخزون", "تسويات الجرد");
     await waitFor("the counts list", () => p.exists(".doc-list"));
     await p.press(Key.INSERT);
     await waitFor("the count form", () => p.exists(".adjustment-form"));

@@ -1,20 +1,7 @@
-// Driving the entry forms in the real window: the menu, pickers, selects and
+// Driving the entry forms in the real window: pickers, selects, inputs and
 // the figures a screen shows.
-import { writeFileSync } from "node:fs";
-import { join } from "node:path";
 import type { WebElement } from "selenium-webdriver";
 import { type Program, waitFor } from "./harness";
-
-// Opens a menu entry, opening its group first when it is closed.
-export async function openMenu(p: Program, group: string, item: string): Promise<void> {
-  const open = await p.js<boolean>(
-    `const g = document.querySelector('.menu-group[data-group="' + arguments[0] + '"]');
-     return g !== null && g.classList.contains('open');`,
-    group,
-  );
-  if (!open) await p.clickText(".group-title", group);
-  await p.clickText(".menu-item", item);
-}
 
 async function within(p: Program, scope: string | WebElement, css: string): Promise<WebElement> {
   if (typeof scope === "string") return waitFor(`${scope} ${css}`, async () => (await p.d.findElements({ css: `${scope} ${css}` }))[0]);
@@ -70,24 +57,4 @@ export async function totals(p: Program, css: string): Promise<Record<string, st
      return out;`,
     css,
   );
-}
-
-// The window as PNG bytes. The driver's screenshot waits for the page's next
-// paint, which an idle page (no caret blinking, nothing changing) never makes,
-// so the page is made to repaint, invisibly, for a second first.
-export async function windowShot(p: Program): Promise<Buffer> {
-  await p.js(`let n = 0;
-    const f = () => {
-      document.body.style.opacity = n % 2 ? '1' : '0.999';
-      if (++n < 60) requestAnimationFrame(f); else document.body.style.opacity = '';
-    };
-    requestAnimationFrame(f);`);
-  return Buffer.from(await p.d.takeScreenshot(), "base64");
-}
-
-// Keeps a screenshot of the window where VARLO_SHOTS points, for the README.
-export async function screenshot(p: Program, name: string): Promise<void> {
-  const dir = process.env.VARLO_SHOTS;
-  if (!dir) return;
-  writeFileSync(join(dir, name), await windowShot(p));
 }

@@ -1,7 +1,7 @@
 // The opening balances in the real window: the one document they post, the
 // refusal of a second one, and the notice once they exist.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { choose, fill, openMenu, pick } from "./forms";
+import { choose, fill, pick } from "./forms";
 import { Key, Program, waitFor } from "./harness";
 
 let p: Program;
@@ -22,7 +22,7 @@ const RECORD_OPENINGS = `
   };`;
 
 async function openScreen() {
-  await openMenu(p, "الحسابات", "الأرصدة الافتتاحية");
+  await p.menu("الحسابات", "الأرصدة الافتتاحية");
   await waitFor("the opening balances", () => p.exists(".opening-form, .opening-done"));
 }
 
