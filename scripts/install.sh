@@ -8,6 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libargon2-dev
   libgtest-dev libgmock-dev
+  # the Access import: the ODBC driver manager and the Access driver
+  unixodbc-dev odbc-mdbtools
   # password hashes of other Argon2 implementations, for the tests
   argon2 python3-argon2
   # the window, its embedded interface, the updater and the spreadsheet export
