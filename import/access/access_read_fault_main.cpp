@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   if (asks("fault:spin")) {
     volatile unsigned long spins = 0;
-    for (;;) spins += 1;
+    for (;;) spins = spins + 1;
   }
   if (asks("fault:silent-hang")) {
     close(1);
