@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "import/access/access_data.h"
+
 // An uploaded file: its name (the "x-file-name" header) and its bytes.
 struct UploadedFile {
   std::string name;
@@ -17,9 +19,10 @@ struct ImportSession {
   std::optional<UploadedFile> file;
 };
 
-// The shared state `acc`: what was read from an Access file.
+// The shared state `acc`: what was read from an Access file (the file itself
+// is gone once read).
 struct AccessSession {
-  std::optional<UploadedFile> file;
+  std::optional<AccessData> data;
 };
 
 template <class T>
