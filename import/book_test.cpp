@@ -115,7 +115,7 @@ const std::map<std::string, FileCase> kFiles = {
 // The grid's shape as the conversions see it: rows and their widths.
 std::size_t grid_width(const Grid& g) {
   std::size_t w = 0;
-  for (const Row& r : g) w = std::max(w, r.size());
+  for (const GridRow& r : g) w = std::max(w, r.size());
   return w;
 }
 
