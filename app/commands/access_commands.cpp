@@ -1,13 +1,18 @@
 #include "app/commands/access_commands.h"
 
+#include "app/commands/import_preview.h"
 #include "app/dispatch/handler_frame.h"
 #include "app/json/access_json.h"
 #include "import/access/access_upload.h"
+#include "import/access/conversion/access_import.h"
 #include "ledger/core/settings.h"
 
 namespace {
 
 constexpr std::string_view kNoFile = "مفيش ملف";
+constexpr std::string_view kNotEmpty =
+    "استيراد برنامج Access كامل بيتعمل على بيانات فاضية بس. فيه بيانات متسجلة بالفعل.";
+constexpr std::string_view kOpenFirst = "افتح ملف Access الأول";
 // The name of the driver in the ODBC driver manager's list.
 constexpr std::string_view kDriverKey = "access_driver";
 
@@ -53,6 +58,26 @@ Reply cmd_import_access_open(const Call& call) {
   std::lock_guard lock(call.app.acc.lock);
   call.app.acc.value.data = std::move(*data);
   return reply_json(answer);
+}
+
+Reply cmd_import_access_preview(const Call& call) {
+  if (Reply r = preview_check(call, kNotEmpty); !r.ok()) return r;
+  std::lock_guard hold(call.app.acc.lock);
+  if (!call.app.acc.value.data) return reply_error(kOpenFirst);
+  const AccessData& data = *call.app.acc.value.data;
+  return preview_build(call.app, [&](Conn& scratch) -> Result<OJson> {
+    auto report = access_import(scratch, data);
+    if (!report) return fail(report.error());
+    return access_report_to_json(*report);
+  });
+}
+
+Reply cmd_import_access_apply(const Call& call) {
+  Reply r = import_apply(call, kNotEmpty);
+  if (!r.ok()) return r;
+  std::lock_guard hold(call.app.acc.lock);
+  call.app.acc.value.data.reset();
+  return r;
 }
 
 Reply cmd_import_access_close(const Call& call) {

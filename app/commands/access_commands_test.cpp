@@ -130,3 +130,41 @@ TEST(AccessCommands, UploadNeedsAnAdministratorAndCloseASignedInUser) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AccessCommands, PreviewAndApplyTakeTheShopOverIntoAnEmptyCompany) {
+  TestApp t;
+  t.make_admin();
+  EXPECT_EQ(t.err("import_access_preview"), "افتح ملف Access الأول");
+  ASSERT_TRUE(upload(t, slurp(kFiles / "shop.accdb"), "shop.accdb").ok());
+  EXPECT_EQ(t.err("import_access_apply"), "اعمل المعاينة الأول");
+
+  Reply preview = t.call("import_access_preview");
+  ASSERT_TRUE(preview.ok()) << preview.error();
+  Json report = Json::parse(preview.json);
+  EXPECT_TRUE(preview.json.starts_with("{\"shop\":\"محل النور للأدوات المنزلية\",\"start\":\"2024-01-07\",\"customers\":13,"));
+  EXPECT_EQ(report["sales"], 58);
+  EXPECT_EQ(report["returns"], 1);
+  EXPECT_TRUE(report["opening_error"].is_null());
+  // Nothing of it is in the live books yet.
+  EXPECT_EQ(*sql_i64(t.conn(), "SELECT count(*) FROM docs"), 0);
+
+  t.ok("import_access_apply");
+  EXPECT_EQ(*sql_i64(t.conn(), "SELECT count(*) FROM docs WHERE kind = 'sale'"), 58);
+  Json checks = t.ok("integrity_checks");
+  ASSERT_TRUE(checks.is_array());
+  for (const auto& c : checks) EXPECT_TRUE(c["ok"].get<bool>()) << c.dump();
+  EXPECT_EQ(t.ok("session")["user"]["name"], "boss");  // still signed in
+  {
+    std::lock_guard lock(t.app->acc.lock);
+    EXPECT_FALSE(t.app->acc.value.data);
+  }
+  EXPECT_EQ(t.err("import_access_apply"), "اعمل المعاينة الأول");
+  // The company is no longer empty.
+  ASSERT_TRUE(upload(t, slurp(kFiles / "shop.mdb"), "shop.mdb").ok());
+  EXPECT_EQ(t.err("import_access_preview"),
+            "استيراد برنامج Access كامل بيتعمل على بيانات فاضية بس. فيه بيانات متسجلة بالفعل.");
+}
+
+}  // namespace

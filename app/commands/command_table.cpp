@@ -124,8 +124,8 @@ const std::vector<CommandDef>& table() {
       {"import_erp_apply", any_of({P::admin}), cmd_pending},
       {"import_close", signed_in(), cmd_import_close},
       {"import_access_open", any_of({P::admin}), cmd_import_access_open},
-      {"import_access_preview", any_of({P::admin}), cmd_pending},
-      {"import_access_apply", any_of({P::admin}), cmd_pending},
+      {"import_access_preview", any_of({P::admin}), cmd_import_access_preview},
+      {"import_access_apply", any_of({P::admin}), cmd_import_access_apply},
       {"import_access_close", signed_in(), cmd_import_access_close},
   };
   return t;
