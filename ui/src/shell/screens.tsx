@@ -3,6 +3,10 @@
 import type { ComponentType } from "react";
 import type { Info } from "../client/commands";
 import type { Permission, Session } from "../permissions";
+import { AssetsScreen } from "../screens/assets/Assets";
+import { EmployeesScreen } from "../screens/employees/Employees";
+import { PayrollScreen } from "../screens/payroll/Payroll";
+import { SettingsScreen } from "../screens/settings/Settings";
 import { breadcrumb, type Screen, type ScreenId } from "./menu";
 
 export interface ScreenProps {
@@ -20,7 +24,12 @@ export interface ScreenProps {
   reload: () => Promise<void>;
 }
 
-export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {};
+export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
+  employees: EmployeesScreen,
+  payroll: PayrollScreen,
+  assets: AssetsScreen,
+  settings: SettingsScreen,
+};
 
 export function EmptyScreen({ screen }: { screen: Screen }) {
   const parts = breadcrumb(screen);
