@@ -152,6 +152,19 @@ TEST(AccessImport, SalesThatOutrunTheOpeningStockTopItUpAtCost) {
   for (const auto& ch : *checks) EXPECT_TRUE(ch.ok) << ch.name << " " << ch.detail;
 }
 
+TEST(AccessImport, StockWithoutCostOpensWithoutValue) {
+  Shop s;
+  s.d.items[0].cost = 0;
+  s.sale(1, "2024-01-05", 3000, 0, 3000);
+  s.line(1, 1, 3000, 1000);
+  AccessReport r = s.run();
+  EXPECT_EQ(r.opening_error, std::nullopt);
+  EXPECT_EQ(r.opening_items, 1);
+  EXPECT_EQ(r.opening_value, 0);
+  EXPECT_EQ(r.sales, 1);
+  EXPECT_TRUE(r.failed.empty()) << r.failed[0];
+}
+
 TEST(AccessImport, FortyNotesAndThenACounter) {
   Shop s;
   s.d.customers.clear();

@@ -18,7 +18,14 @@ struct Side {
 
 std::string money(std::int64_t v) { return amount_format(v); }
 
-std::int64_t value_of(const TradeLine& l) { return div_round128(static_cast<i128>(l.qty_milli) * l.price, 1000); }
+i128 value_of(const TradeLine& l) { return div_round128(static_cast<i128>(l.qty_milli) * l.price, 1000); }
+
+// Past what an amount can hold: the posting refuses it by its bounds.
+std::int64_t held(i128 v) {
+  if (v > INT64_MAX) return INT64_MAX;
+  if (v < INT64_MIN) return INT64_MIN;
+  return static_cast<std::int64_t>(v);
+}
 
 int sign(std::int64_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
@@ -73,11 +80,12 @@ Status invoice(AccessWork& w, const Side& s, const AccessInvoice& inv, const std
     l.price = magnitude(a.price);
     bool is_negative = false;
     if (a.qty_milli != 0 && a.price != 0) {
-      const std::int64_t computed = value_of(l);
+      const i128 computed = value_of(l);
       const int sg = sign(a.qty_milli) * sign(a.price);
-      if (std::llabs(magnitude(a.total) - computed) > 1) {
+      const i128 gap = magnitude(a.total) - computed;
+      if (gap > 1 || gap < -1) {
         w.warnings.add(fill("{}: سطر {} قيمته في Access {} والكمية × السعر = {}.",
-                            {label, no, money(a.total), money(sg * computed)}));
+                            {label, no, money(a.total), money(held(sg * computed))}));
       }
       is_negative = sg < 0;
     } else if (a.total != 0) {
@@ -91,41 +99,41 @@ Status invoice(AccessWork& w, const Side& s, const AccessInvoice& inv, const std
   const std::int64_t tolerance = static_cast<std::int64_t>(lines.size());
   if (lines_total - inv.total > tolerance || inv.total - lines_total > tolerance) {
     w.warnings.add(fill("{}: الإجمالي في رأس الفاتورة {} ومجموع السطور {}.",
-                        {label, money(inv.total), money(static_cast<std::int64_t>(lines_total))}));
+                        {label, money(inv.total), money(held(lines_total))}));
   }
   const i128 header_net = static_cast<i128>(inv.total) - inv.discount;
   if (header_net - inv.net > tolerance || inv.net - header_net > tolerance) {
     w.warnings.add(fill("{}: الصافي في Access {} مش = الإجمالي − الخصم ({}).",
-                        {label, money(inv.net), money(static_cast<std::int64_t>(header_net))}));
+                        {label, money(inv.net), money(held(header_net))}));
   }
 
-  std::int64_t d = inv.discount;
+  i128 d = inv.discount;
   if (d < 0) {
-    normal.push_back(free_line(s, w, "إضافة على الفاتورة (خصم بالسالب في Access)", magnitude(d)));
+    normal.push_back(free_line(s, w, "إضافة على الفاتورة (خصم بالسالب في Access)", magnitude(inv.discount)));
     d = 0;
   }
   i128 L = 0, R = 0;
   for (const TradeLine& l : normal) L += value_of(l);
   for (const TradeLine& l : negative) R += value_of(l);
   if (L < d) {
-    w.warnings.add(fill("{}: الخصم {} أكبر من قيمة السطور {}، فاتقصّ.", {label, money(d), money(static_cast<std::int64_t>(L))}));
-    d = static_cast<std::int64_t>(L);
+    w.warnings.add(fill("{}: الخصم {} أكبر من قيمة السطور {}، فاتقصّ.", {label, money(held(d)), money(held(L))}));
+    d = L;
   }
   const i128 N = L - d - R;
   if (inv.net != N) {
     const i128 a = inv.net - N;
     if (!normal.empty() && a <= tolerance && -a <= tolerance) {
       if (a < 0) {
-        d += static_cast<std::int64_t>(std::min<i128>(-a, L - d));
+        d += std::min<i128>(-a, L - d);
       } else {
-        const std::int64_t lowered = static_cast<std::int64_t>(std::min<i128>(d, a));
-        if (a > d) normal.push_back(free_line(s, w, "فرق تقريب (Access)", static_cast<std::int64_t>(a - d)));
+        const i128 lowered = std::min<i128>(d, a);
+        if (a > d) normal.push_back(free_line(s, w, "فرق تقريب (Access)", held(a - d)));
         d -= lowered;
       }
       ++w.rounding_corrected;
     } else {
       w.warnings.add(fill("{}: الصافي في Access {} والسطور بتطلع {}. اتسجلت بالسطور.",
-                          {label, money(inv.net), money(static_cast<std::int64_t>(N))}));
+                          {label, money(inv.net), money(held(N))}));
     }
   }
 
@@ -138,11 +146,11 @@ Status invoice(AccessWork& w, const Side& s, const AccessInvoice& inv, const std
     doc.payment = Payment::Credit;
     doc.party_id = party;
     doc.lines = std::move(normal);
-    doc.discount = d;
+    doc.discount = held(d);
     doc.note = note;
     w.docs.push_back({s.sale ? AccessDocKind::Sale : AccessDocKind::Purchase, *inv.date, inv.id, label, std::move(doc)});
   } else if (d > 0) {
-    w.warnings.add(fill("{}: كل السطور بالسالب، فالخصم {} اتشال.", {label, money(d)}));
+    w.warnings.add(fill("{}: كل السطور بالسالب، فالخصم {} اتشال.", {label, money(held(d))}));
   }
   if (!negative.empty()) {
     w.warnings.add(fill("{}: فيها سطور بالسالب، فاتسجلت مرتجع منفصل بنفس التاريخ.", {label}));

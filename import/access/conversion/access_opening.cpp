@@ -8,6 +8,12 @@
 
 namespace {
 
+std::int64_t held(i128 v) {
+  if (v > INT64_MAX) return INT64_MAX;
+  if (v < INT64_MIN) return INT64_MIN;
+  return static_cast<std::int64_t>(v);
+}
+
 // Thousandths as units, without trailing zeros: 2500 gives 2.5.
 std::string units(std::int64_t milli) {
   std::string whole = integer_format(milli / 1000);
@@ -78,10 +84,10 @@ Status access_opening(AccessWork& w) {
     if (r == runs.end()) continue;
     std::int64_t q0 = r->second.q0;
     if (r->second.lowest < 0) {
-      const std::int64_t s = static_cast<std::int64_t>(-r->second.lowest);
+      const std::int64_t s = held(-r->second.lowest);
       w.warnings.add(fill("الصنف رقم {}: المبيعات في Access عدّت الرصيد بـ {}، فالكمية دي اتزودت على الرصيد الافتتاحي بسعر التكلفة.",
                           {num(i.id), units(s)}));
-      q0 += s;
+      q0 = held(static_cast<i128>(q0) + s);
     }
     if (q0 <= 0) continue;
     const std::int64_t cost = std::max<std::int64_t>(i.cost, 0);
@@ -89,9 +95,15 @@ Status access_opening(AccessWork& w) {
     value += div_round128(static_cast<i128>(q0) * cost, 1000);
   }
   if (o.items.empty()) return {};
-  const std::int64_t v = static_cast<std::int64_t>(value);
-  o.accounts.push_back({TRY(account_by_key(w.c, "acc.inventory")), v, 0});
-  if (v > 0) o.accounts.push_back({TRY(account_by_key(w.c, "acc.capital")), 0, v});
+  const std::int64_t v = held(value);
+  // Stock at no cost has no value to carry: a zero account line would be
+  // refused, and with it every sale of that stock.
+  const std::int64_t inventory = TRY(account_by_key(w.c, "acc.inventory"));
+  const std::int64_t capital = TRY(account_by_key(w.c, "acc.capital"));
+  if (v > 0) {
+    o.accounts.push_back({inventory, v, 0});
+    o.accounts.push_back({capital, 0, v});
+  }
   auto sp = TRY(Savepoint::begin(w.c, "access_doc"));
   auto posted = opening_doc_post_in_tx(w.c, o);
   if (!posted) {

@@ -17,6 +17,11 @@ Result<PostedDoc> post(Conn& c, const AccessDoc& d) {
 
 Result<std::int64_t> doc_total(Conn& c, std::int64_t id) { return sql_i64(c, "SELECT total FROM docs WHERE id = ?1", id); }
 
+// The report's sums, held to 64 bits however many documents a file brings.
+void add(std::int64_t& sum, std::int64_t v) {
+  if (__builtin_add_overflow(sum, v, &sum)) sum = v < 0 ? INT64_MIN : INT64_MAX;
+}
+
 }  // namespace
 
 Status access_docs_post(AccessWork& w) {
@@ -34,24 +39,24 @@ Status access_docs_post(AccessWork& w) {
     switch (d.kind) {
       case AccessDocKind::Sale:
         ++r.sales;
-        r.sales_total += TRY(doc_total(w.c, posted->id));
+        add(r.sales_total, TRY(doc_total(w.c, posted->id)));
         w.posted_sales[d.access_id] = posted->id;
         break;
       case AccessDocKind::Purchase:
         ++r.purchases;
-        r.purchases_total += TRY(doc_total(w.c, posted->id));
+        add(r.purchases_total, TRY(doc_total(w.c, posted->id)));
         w.posted_purchases[d.access_id] = posted->id;
         break;
       case AccessDocKind::SaleReturn:
       case AccessDocKind::PurchaseReturn: ++r.returns; break;
       case AccessDocKind::Receipt:
         ++r.receipts;
-        r.receipts_total += std::get<Voucher>(d.doc).amount;
+        add(r.receipts_total, std::get<Voucher>(d.doc).amount);
         w.posted_vouchers[d.access_id] = posted->id;
         break;
       case AccessDocKind::Payment:
         ++r.payments;
-        r.payments_total += std::get<Voucher>(d.doc).amount;
+        add(r.payments_total, std::get<Voucher>(d.doc).amount);
         w.posted_vouchers[d.access_id] = posted->id;
         break;
     }

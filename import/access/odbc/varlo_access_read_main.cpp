@@ -25,6 +25,13 @@ bool write_all(int fd, const std::string& s) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// In the sanitizer build: what the driver manager and the driver keep until
+// exit is theirs, and a leak report would turn a good answer into a failing
+// exit.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+#endif
+
 int main(int argc, char** argv) {
   // The driver writes numbers with the locale's decimal point.
   std::setlocale(LC_NUMERIC, "C");
