@@ -45,13 +45,20 @@ Reply preview_build(App& app, const ScratchFill& fill) {
   auto opened = db_init(path.string());
   if (!opened) return reply_ledger_error(opened.error());
   Conn scratch = std::move(*opened);
+  // Every posting of the fill commits on its own. Until they are marked the
+  // scratch books are nobody's, and a preview cut short is simply run again,
+  // so they are written without waiting for the disk (four times faster on
+  // a year of a busy shop); the last checkpoint below waits for it.
+  if (auto fast = scratch.exec("PRAGMA synchronous = OFF"); !fast) return reply_ledger_error(fast.error());
 
   auto report = fill(scratch);
   if (!report) return reply_ledger_error(report.error());
 
   const std::string token = scratch_token_new();
   if (auto written = scratch_token_write(scratch, token); !written) return reply_ledger_error(written.error());
-  // The restore reads the one file: nothing may stay behind in the log.
+  // The restore reads the one file: nothing may stay behind in the log, and
+  // what is marked is on the disk.
+  if (auto sync = scratch.exec("PRAGMA synchronous = FULL"); !sync) return reply_ledger_error(sync.error());
   if (auto ck = scratch.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !ck) return reply_ledger_error(ck.error());
   scratch.close();
 

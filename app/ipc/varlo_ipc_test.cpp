@@ -107,7 +107,7 @@ TEST(VarloIpc, UploadsTakeTheFileAsTheBody) {
                   {Json{{"cmd", "import_open"}, {"file", file.string()}, {"name", "customers.xlsx"}}.dump(),
                    Json{{"cmd", "import_open"}, {"file", (s.tmp.path / "missing.xlsx").string()}}.dump()});
   ASSERT_EQ(r.lines.size(), 2u) << r.out;
-  EXPECT_EQ(r.lines[0], R"({"err":"الأمر ده لسه مش متاح"})");
+  EXPECT_EQ(r.lines[0], R"({"err":"الملف ده مش Excel أو تالف"})");
   const Json missing{{"err", "cannot read the file " + (s.tmp.path / "missing.xlsx").string()}};
   EXPECT_EQ(r.lines[1], missing.dump());
 }

@@ -224,7 +224,7 @@ class Collector {
 
   Status journal() {
     namespace col = erp_journal;
-    const Grid g = TRY(sheet_grid(book_, erp_sheet::journal));
+    const Grid g = TRY(sheet_grid(book_, erp_sheet::journals));
     std::optional<std::size_t> open;
     std::string open_key;
     for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
@@ -232,7 +232,7 @@ class Collector {
       if (code.empty()) continue;
       const std::string key = cell_text(col_index(g, r, col::key));
       if (!open || key != open_key) {
-        ErpDoc d = dated_doc(g, r, col::date, erp_sheet::journal, kOrderJournal, key);
+        ErpDoc d = dated_doc(g, r, col::date, erp_sheet::journals, kOrderJournal, key);
         d.body = JournalBody{d.sort_date, "Excel " + key, {}};
         docs.push_back(std::move(d));
         open = docs.size() - 1;

@@ -79,11 +79,11 @@ struct Sheets {
 Result<Sheets> read_sheets(const Workbook& book) {
   Sheets s;
   s.settings = TRY(sheet_grid(book, erp_sheet::settings));
-  s.chart = TRY(sheet_grid(book, erp_sheet::chart));
+  s.chart = TRY(sheet_grid(book, erp_sheet::accounts));
   s.customers = TRY(sheet_grid(book, erp_sheet::customers));
   s.suppliers = TRY(sheet_grid(book, erp_sheet::suppliers));
   s.items = TRY(sheet_grid(book, erp_sheet::items));
-  if (has_sheet(book, erp_sheet::assets)) s.assets = TRY(sheet_grid(book, erp_sheet::assets));
+  if (has_sheet(book, erp_sheet::fixed_assets)) s.assets = TRY(sheet_grid(book, erp_sheet::fixed_assets));
   if (has_sheet(book, erp_sheet::employees) && has_sheet(book, erp_sheet::payroll)) {
     s.employees = TRY(sheet_grid(book, erp_sheet::employees));
     s.payroll = TRY(sheet_grid(book, erp_sheet::payroll));

@@ -83,7 +83,7 @@ constexpr std::array<ErpLink, 2> kAssetLinks{{{33, "acc.accum_dep"}, {34, "acc.d
 //                               item qty  price disc ref  date number party pay  cash
 constexpr std::array<TradeSheet, 4> kTradeSheets{{
     {erp_sheet::purchases, TradeKind::Purchase, 0, "F", "G", "H", "", "", "O", "P", "Q", "R", "X"},
-    {erp_sheet::sales_returns, TradeKind::SaleReturn, 1, "F", "G", "I", "J", "Q", "S", "T", "U", "V", "AB"},
+    {erp_sheet::sale_returns, TradeKind::SaleReturn, 1, "F", "G", "I", "J", "Q", "S", "T", "U", "V", "AB"},
     {erp_sheet::sales, TradeKind::Sale, 2, "F", "G", "I", "J", "", "S", "T", "U", "V", "AB"},
     {erp_sheet::purchase_returns, TradeKind::PurchaseReturn, 3, "F", "G", "H", "", "O", "P", "Q", "R", "S", "Y"},
 }};

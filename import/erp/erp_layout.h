@@ -1,6 +1,6 @@
 #pragma once
-// The ERP workbook as the import reads it, beyond the names that recognise
-// it: the sheets, the row where data starts, which column holds what, the
+// The ERP workbook as the import reads it, beyond its sheet names (in
+// import/erp_book.h): the row where data starts, which column holds what, the
 // labels it knows, and how one cell becomes an amount, a quantity, a rate or
 // a date. Every rule of the file format lives here, so that the import
 // itself reads as the steps it takes.
@@ -11,27 +11,9 @@
 #include <string_view>
 
 #include "import/cell.h"
+#include "import/erp_book.h"
 #include "ledger/core/money.h"
 #include "ledger/core/records.h"
-
-namespace erp_sheet {
-inline constexpr std::string_view settings = "الإعدادات";
-inline constexpr std::string_view chart = "دليل الحسابات";
-inline constexpr std::string_view customers = "العملاء";
-inline constexpr std::string_view suppliers = "الموردين";
-inline constexpr std::string_view items = "الأصناف";
-inline constexpr std::string_view sales = "المبيعات";
-inline constexpr std::string_view sales_returns = "مردودات المبيعات";
-inline constexpr std::string_view purchases = "المشتريات";
-inline constexpr std::string_view purchase_returns = "مردودات المشتريات";
-inline constexpr std::string_view receipts = "سندات القبض";
-inline constexpr std::string_view payments = "سندات الدفع";
-inline constexpr std::string_view stock_counts = "تسوية المخزون";
-inline constexpr std::string_view journal = "قيود اليومية";
-inline constexpr std::string_view assets = "سجل الأصول الثابتة";
-inline constexpr std::string_view employees = "الموظفين";
-inline constexpr std::string_view payroll = "المرتبات";
-}  // namespace erp_sheet
 
 // Rows 1 to 5 of every list sheet are headings.
 inline constexpr std::uint64_t kErpFirstRow = 6;
