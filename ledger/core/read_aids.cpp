@@ -112,6 +112,28 @@ END;
     "INSERT INTO doc_counts (kind, n) SELECT kind, count(*) FROM docs GROUP BY kind",
 };
 
+// The number of parties of each kind, from which a new party's code is
+// numbered without counting the kind's rows at every insert (a list import
+// of thousands of customers would otherwise cost rows times book size).
+const Totals kPartyCounts{
+    "party_counts",
+    {"party_counts_insert", "party_counts_delete", "party_counts_kind"},
+    R"SQL(
+CREATE TABLE party_counts (kind TEXT PRIMARY KEY, n INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TRIGGER party_counts_insert AFTER INSERT ON parties BEGIN
+  INSERT INTO party_counts (kind, n) VALUES (NEW.kind, 1) ON CONFLICT (kind) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER party_counts_delete AFTER DELETE ON parties BEGIN
+  UPDATE party_counts SET n = n - 1 WHERE kind = OLD.kind;
+END;
+CREATE TRIGGER party_counts_kind AFTER UPDATE OF kind ON parties WHEN OLD.kind IS NOT NEW.kind BEGIN
+  UPDATE party_counts SET n = n - 1 WHERE kind = OLD.kind;
+  INSERT INTO party_counts (kind, n) VALUES (NEW.kind, 1) ON CONFLICT (kind) DO UPDATE SET n = n + 1;
+END;
+)SQL",
+    "INSERT INTO party_counts (kind, n) SELECT kind, count(*) FROM parties GROUP BY kind",
+};
+
 Result<bool> object_exists(Conn& c, const char* type, const char* name) {
   return TRY(sql_i64(c, "SELECT EXISTS(SELECT 1 FROM sqlite_master WHERE type = ?1 AND name = ?2)", type, name)) != 0;
 }
@@ -135,5 +157,6 @@ Status read_aids_make(Conn& c) {
   TRYV(c.exec(kReadIndexes));
   TRYV(totals_make(c, kAccountDayTotals));
   TRYV(totals_make(c, kItemDayTotals));
-  return totals_make(c, kDocCounts);
+  TRYV(totals_make(c, kDocCounts));
+  return totals_make(c, kPartyCounts);
 }

@@ -15,3 +15,6 @@ inline constexpr const char* kItemTotalsWrong =
 inline constexpr const char* kDocCountsWrong =
     "SELECT count(*) FROM (SELECT kind, count(*) AS n FROM docs GROUP BY kind) x FULL JOIN "
     "(SELECT * FROM doc_counts WHERE n <> 0) t ON t.kind = x.kind WHERE t.n IS NOT x.n";
+inline constexpr const char* kPartyCountsWrong =
+    "SELECT count(*) FROM (SELECT kind, count(*) AS n FROM parties GROUP BY kind) x FULL JOIN "
+    "(SELECT * FROM party_counts WHERE n <> 0) t ON t.kind = x.kind WHERE t.n IS NOT x.n";

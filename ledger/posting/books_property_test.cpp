@@ -249,6 +249,7 @@ TEST(BooksProperty, RandomPostingsKeepTheBooksConsistent) {
       {"the accounts' day totals are the sums of their lines", kDayTotalsWrong},
       {"the items' day totals are the sums of their moves", kItemTotalsWrong},
       {"the document counts are the documents of each kind", kDocCountsWrong},
+      {"the party counts are the parties of each kind", kPartyCountsWrong},
       {"returned quantities within the invoice",
        "SELECT count(*) FROM (SELECT d.ref_doc_id, l.item_id, sum(l.qty_milli) AS q FROM doc_lines l JOIN docs d ON "
        "d.id = l.doc_id WHERE d.ref_doc_id IS NOT NULL AND l.item_id IS NOT NULL GROUP BY 1, 2) r WHERE r.q > (SELECT "
