@@ -89,7 +89,10 @@ using Span = std::pair<std::int64_t, std::int64_t>;  // first and last row id
 // About n spans from the table's first row id to its last; the first and the
 // last reach to the ends of the row ids, so that every row falls in one.
 Result<std::vector<Span>> spans_of(Conn& c, const char* table, int n) {
-  const std::string sql = std::string("SELECT coalesce(min(rowid), 0), coalesce(max(rowid), -1) FROM ") + table;
+  // Apart, each end is read from the tree's edge; together, min and max
+  // would scan the whole table.
+  const std::string sql = std::string("SELECT coalesce((SELECT min(rowid) FROM ") + table +
+                          "), 0), coalesce((SELECT max(rowid) FROM " + table + "), -1)";
   auto st = TRY(c.prepare(sql));
   if (!TRY(st.step())) return fail(error_db("no row"));
   const std::int64_t lo = TRY(st.i64(0)), hi = TRY(st.i64(1));
