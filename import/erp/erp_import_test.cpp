@@ -158,6 +158,19 @@ TEST(ErpImport, OnlyNewBooksAreFilledAndAMissingSheetIsToldFirst) {
   EXPECT_EQ(error_text(missing.error()), "الشيت \"دليل الحسابات\" مش موجود في الملف");
 }
 
+// The opening the ledger refuses is reported; the documents are posted all
+// the same, as far as the ledger takes them without it.
+TEST(ErpImport, ARefusedOpeningIsReportedAndTheDocumentsStillPosted) {
+  Books b;
+  auto sheets = minimal_with([](Sheets& all) { sheet(all, "دليل الحسابات").set(17, "F", 62000); });
+  auto r = erp_import(b.c, book_of(sheets));
+  ASSERT_TRUE(r) << error_text(r.error());
+  ASSERT_TRUE(r->opening_error.has_value());
+  EXPECT_TRUE(r->opening_error->starts_with("الأرصدة الافتتاحية غير متزنة")) << *r->opening_error;
+  EXPECT_EQ(b.count("SELECT count(*) FROM docs WHERE kind = 'opening'"), 0);
+  EXPECT_GT(r->posted, 10);
+}
+
 // A document whose date does not read is listed with where it stands; one
 // typed in a form the interface accepts is posted on that date.
 TEST(ErpImport, DocumentDatesTypedAsText) {
