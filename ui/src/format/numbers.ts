@@ -89,3 +89,11 @@ export function moneyInputText(amount: number): string {
   const { sign, whole, fraction } = splitUnits(amount, 2);
   return sign + whole + "." + fraction;
 }
+
+// An amount in currency units as a plain number: no grouping, no trailing
+// zeros (12345 → "123.45", 100 → "1", -150 → "-1.5").
+export function plainAmount(amount: number): string {
+  const { sign, whole, fraction } = splitUnits(amount, 2);
+  const f = fraction.replace(/0+$/, "");
+  return sign + whole + (f ? "." + f : "");
+}

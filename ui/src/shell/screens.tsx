@@ -4,6 +4,10 @@ import type { ComponentType } from "react";
 import type { Info } from "../client/commands";
 import type { Permission, Session } from "../permissions";
 import { breadcrumb, type Screen, type ScreenId } from "./menu";
+import { ChecksScreen } from "../screens/reports/Checks";
+import { CashFlowScreen, EquityScreen, MonthlyScreen, NotesScreen } from "../screens/reports/MoreStatements";
+import { BalanceScreen, IncomeScreen, LedgerScreen, StockScreen, TrialScreen, VatScreen } from "../screens/reports/Statements";
+import { VatReturnScreen } from "../screens/reports/VatReturn";
 
 export interface ScreenProps {
   screen: Screen;
@@ -20,7 +24,20 @@ export interface ScreenProps {
   reload: () => Promise<void>;
 }
 
-export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {};
+export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
+  income: IncomeScreen,
+  balance: BalanceScreen,
+  trial: TrialScreen,
+  cashflow: CashFlowScreen,
+  equity: EquityScreen,
+  notes: NotesScreen,
+  monthly: MonthlyScreen,
+  ledger: LedgerScreen,
+  stock: StockScreen,
+  vat: VatScreen,
+  vatreturn: VatReturnScreen,
+  checks: ChecksScreen,
+};
 
 export function EmptyScreen({ screen }: { screen: Screen }) {
   const parts = breadcrumb(screen);

@@ -1,0 +1,75 @@
+// Moving about the window and reading what the report card shows, for the
+// screens' end-to-end tests.
+import type { Program } from "./harness";
+import { Key, waitFor } from "./harness";
+
+// Opens a menu entry, opening its group first when it is closed.
+export async function openMenu(p: Program, group: string, item: string): Promise<void> {
+  const open = await p.js<boolean>(
+    "const g = [...document.querySelectorAll('.menu-group')].find((x) => x.dataset.group === arguments[0]); return !!g && g.classList.contains('open');",
+    group,
+  );
+  if (!open) await p.clickText(".group-title", group);
+  await p.clickText(".menu-item", item);
+}
+
+export interface CardRow {
+  style: string;
+  cells: string[];
+}
+
+export function cardRows(p: Program): Promise<CardRow[]> {
+  return p.js(
+    `return [...document.querySelectorAll('.report-card tbody tr')].map((tr) => ({
+       style: [...tr.classList].find((c) => c.startsWith('r-')).slice(2),
+       cells: [...tr.cells].map((td) => td.textContent.trim()),
+     }));`,
+  );
+}
+
+export function cardHeads(p: Program): Promise<string[]> {
+  return p.texts(".report-card thead th");
+}
+
+// Waits for the card whose title is the given one.
+export async function waitCard(p: Program, title: string): Promise<void> {
+  await waitFor(`the report "${title}"`, async () => (await p.text(".report-card .report-title")) === title);
+}
+
+// The labels of the sidebar as drawn.
+export function sidebarLabels(p: Program): Promise<string[]> {
+  return p.texts(".sidebar .group-name, .sidebar .menu-item > span:first-child, .sidebar .brand-company, .sidebar .version");
+}
+
+// Types into a date field the way a user does: the whole text replaced.
+export async function typeDate(p: Program, label: string, text: string): Promise<void> {
+  const input = await p.d.findElement({
+    xpath: `//label[contains(@class,'field')][span[normalize-space()='${label}']]//input`,
+  });
+  // Select-all and delete, so that the page sees every keystroke.
+  // (one call each: text sent after a chord in the same call is lost).
+  await input.sendKeys(Key.chord(Key.CONTROL, "a"));
+  await input.sendKeys(Key.BACK_SPACE);
+  if (text) await input.sendKeys(text);
+}
+
+// A PNG of the window as the display shows it. The display must have 24-bit
+// colour (xvfb-run -s "-screen 0 1400x900x24").
+export async function screenshot(p: Program, file: string): Promise<void> {
+  const [x, y, w, h] = await p.js<number[]>("return [window.screenX, window.screenY, window.outerWidth, window.outerHeight];");
+  const { execFileSync } = await import("node:child_process");
+  const { fileURLToPath } = await import("node:url");
+  const script = fileURLToPath(new URL("./screenshot.py", import.meta.url));
+  // Let the page draw what it was last asked to before the display is read.
+  await p.js("return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(null))));");
+  execFileSync("python3", [script, file, String(x), String(y), String(w), String(h)]);
+}
+
+// A screenshot into the folder VARLO_SHOTS names, when it names one; the
+// tests run without it.
+export async function shot(p: Program, name: string): Promise<void> {
+  const dir = process.env.VARLO_SHOTS;
+  if (!dir) return;
+  const { join } = await import("node:path");
+  await screenshot(p, join(dir, `${name}.png`));
+}
