@@ -1,7 +1,7 @@
 // Runs the real program under WebKitWebDriver for the end-to-end tests: one
 // driver, one set of data folders and one fresh database per test file.
-import { spawn, type ChildProcess } from "node:child_process";
-import { copyFileSync, mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { execFileSync, spawn, type ChildProcess } from "node:child_process";
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -38,6 +38,22 @@ export async function waitFor<T>(what: string, probe: () => Promise<T>, timeoutM
     await new Promise((r) => setTimeout(r, 100));
   }
   throw new Error(`gave up waiting for ${what} (last: ${String(last)})`);
+}
+
+// The text of the PDF that the window prints to (VARLO_PRINT_TO) once the
+// file has stopped growing; the file is removed, so the next print is new.
+export async function printedText(path: string): Promise<string> {
+  let size = -1;
+  await waitFor(`the PDF ${path}`, async () => {
+    if (!existsSync(path)) return false;
+    const now = statSync(path).size;
+    const still = now > 0 && now === size;
+    size = now;
+    return still;
+  }, 30_000);
+  const text = execFileSync("pdftotext", ["-enc", "UTF-8", path, "-"]).toString();
+  rmSync(path);
+  return text;
 }
 
 export class Program {

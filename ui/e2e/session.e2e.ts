@@ -1,15 +1,20 @@
 // The shell in the real window: first run, login, the menu by role, the
 // function keys, the stored menu choices, and signing out.
+import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { Key, Program, waitFor } from "./harness";
+import { Key, printedText, Program, waitFor } from "./harness";
 
 const ALL_GROUPS = ["الرئيسية", "المبيعات", "المشتريات", "الخزينة", "المخزون", "الموظفين", "التقارير", "الحسابات"];
 const CASHIER_ITEMS = ["فواتير البيع", "مرتجعات البيع", "العملاء", "قائمة الأسعار", "سندات القبض", "الأصناف"];
 
 let p: Program;
 
+let pdf: string;
+
 beforeAll(async () => {
   p = new Program();
+  pdf = join(p.dir, "print.pdf");
+  p.env.VARLO_PRINT_TO = pdf;
   await p.open();
 });
 
@@ -40,6 +45,38 @@ describe("the shell in the window", () => {
     expect(await openEveryGroup()).toHaveLength(32);
     expect(await title()).toBe("لوحة المؤشرات");
     expect(await p.text(".version")).toBe("Varlo 0.1.1");
+  });
+
+  it("right-aligns number cells and their heads, and prints without toolbars and buttons", async () => {
+    await p.js(`
+      const probe = document.createElement('div');
+      probe.className = 'probe';
+      probe.innerHTML = '<div class="toolbar">TOOLBARTEXT</div><button>BUTTONTEXT</button>' +
+        '<button class="print-keep">KEPTBUTTON</button><p>PAPERTEXT</p>' +
+        '<table class="lines"><thead><tr><th>Name</th><th class="num-h">Amount</th></tr></thead>' +
+        '<tbody><tr><td>Row</td><td class="cell-num">1,234.56</td></tr></tbody></table>';
+      document.body.appendChild(probe);`);
+    const cell = await p.js<{ align: string; head: string; gap: number }>(`
+      const td = document.querySelector('.probe td.cell-num');
+      const range = document.createRange();
+      range.selectNodeContents(td);
+      return {
+        align: getComputedStyle(td).textAlign,
+        head: getComputedStyle(document.querySelector('.probe th.num-h')).textAlign,
+        gap: td.getBoundingClientRect().right - range.getBoundingClientRect().right,
+      };`);
+    expect(cell.align).toBe("right");
+    expect(cell.head).toBe("right");
+    // Only the cell's padding lies between its figure and its right edge.
+    expect(cell.gap).toBeLessThan(12);
+
+    await p.js("setTimeout(() => window.print(), 0);");
+    const text = await printedText(pdf);
+    expect(text).toContain("PAPERTEXT");
+    expect(text).toContain("KEPTBUTTON");
+    expect(text).not.toContain("TOOLBARTEXT");
+    expect(text).not.toContain("BUTTONTEXT");
+    await p.js("document.querySelector('.probe').remove();");
   });
 
   it("asks for a login once a user exists and the first one signs out", async () => {

@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
 import { hasPermission, type Permission, type Session } from "./permissions";
 
-const ALL: Permission[] = ["sales", "purchases", "receipts", "treasury", "inventory", "journals", "reports", "admin"];
+const ALL: Permission[] = ["sales", "purchases", "receipts", "treasury", "inventory", "journals", "voiding", "reports", "admin"];
 
 const signedIn = (role: string): Session => ({ users_exist: true, user: { id: 1, name: "x", role, active: true } });
 

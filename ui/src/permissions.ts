@@ -22,6 +22,7 @@ export type Permission =
   | "treasury"
   | "inventory"
   | "journals"
+  | "voiding"
   | "reports"
   | "admin";
 

@@ -30,30 +30,177 @@ export interface PostedDoc {
   number: number;
 }
 
+// The answers of the document commands and of the lookups the forms share.
+export interface DocRow {
+  id: number;
+  number: number;
+  date: string;
+  party: string | null;
+  total: number;
+  voided: boolean;
+}
+
+export interface DocsPage {
+  total: number;
+  rows: DocRow[];
+}
+
+export interface DocLine {
+  item_id: number | null;
+  account_id: number | null;
+  description: string;
+  qty_milli: number;
+  price: number;
+  discount_bp: number;
+  // After the line's share of the document discount.
+  amount: number;
+  vat: number;
+  cost: number;
+  doc_discount: number;
+}
+
+export interface DocHeader {
+  id: number;
+  kind: string;
+  number: number;
+  date: string;
+  party_id: number | null;
+  party: string | null;
+  payment: "cash" | "credit" | null;
+  voucher_type: string | null;
+  ref_doc_id: number | null;
+  note: string;
+  voided_by: number | null;
+  discount: number;
+  // After the document discount, before VAT.
+  subtotal: number;
+  vat: number;
+  total: number;
+  lines: DocLine[];
+}
+
+export interface InvoiceStatus {
+  status: "paid" | "partial" | "unpaid" | "voided";
+  total: number;
+  returned: number;
+  allocated: number;
+  outstanding: number;
+  paid_date: string | null;
+}
+
+export interface EntryLine {
+  account_code: string;
+  account_name: string;
+  party_name: string | null;
+  memo: string;
+  debit: number;
+  credit: number;
+}
+
+export interface Allocation {
+  payment_id: number;
+  invoice_id: number;
+  payment_number: number;
+  invoice_number: number;
+  amount: number;
+}
+
+export interface DocAnswer {
+  doc: DocHeader;
+  status: InvoiceStatus | null;
+  entry: EntryLine[];
+  allocations: Allocation[];
+  unallocated: number | null;
+}
+
+export interface OpenInvoice {
+  id: number;
+  number: number;
+  date: string;
+  total: number;
+  outstanding: number;
+}
+
+export interface ReturnableLine {
+  item_id: number | null;
+  account_id: number | null;
+  description: string;
+  qty_milli: number;
+  price: number;
+  discount_bp: number;
+  is_service: boolean;
+}
+
+export interface Party {
+  id: number;
+  kind: "customer" | "supplier";
+  code: string;
+  name: string;
+  phone: string | null;
+  address: string | null;
+  credit_limit: number;
+}
+
+export interface PartyBalance {
+  id: number;
+  code: string;
+  name: string;
+  balance: number;
+  credit_limit: number;
+  over_limit: boolean;
+}
+
+export interface Item {
+  id: number;
+  code: string;
+  name: string;
+  unit: string;
+  sale_price: number;
+  reorder_milli: number;
+  on_hand_milli: number;
+  stock_value: number;
+  is_service: boolean;
+}
+
+export interface Employee {
+  id: number;
+  code: string;
+  name: string;
+  job: string;
+  hired: string;
+  national_id: string;
+  basic: number;
+  allowances: number;
+  insured_wage: number;
+  active: boolean;
+  salary_due: number;
+  advances: number;
+}
+
 export const api = {
   info: () => invoke<Info>("info"),
   setCompany: (company: Company) => invoke("set_company", { company }),
   lockPeriod: (until: string) => invoke("lock_period", { until }),
   accounts: () => invoke<Rec[]>("accounts"),
   accountCreate: (account: Rec) => invoke<number>("account_create", { account }),
-  parties: (kind: string, q: string) => invoke<Rec[]>("parties_search", { kind, q }),
+  parties: (kind: string, q: string) => invoke<Party[]>("parties_search", { kind, q }),
   party: (id: number) => invoke<Party>("party_get", { id }),
   partySave: (kind: string, id: Id, party: Rec) => invoke<number>("party_save", { kind, id: idOrNull(id), party }),
   partyBalances: (kind: string) => invoke<PartyBalance[]>("party_balances", { kind }),
   statement: (id: number, from: string, to: string) => invoke<LedgerStatement>("party_statement", { id, ...periodArgs(from, to) }),
   items: () => invoke<Item[]>("items"),
-  searchItems: (q: string) => invoke<Rec[]>("items_search", { q }),
+  searchItems: (q: string) => invoke<Item[]>("items_search", { q }),
   itemSave: (id: Id, item: Rec) => invoke<number>("item_save", { id: idOrNull(id), item }),
   docs: (kind: string, search: string, offset: number, limit: number) =>
-    invoke<Rec>("docs_list", { kind, search, offset, limit }),
-  doc: (id: number) => invoke<Rec>("doc_get", { id }),
+    invoke<DocsPage>("docs_list", { kind, search, offset, limit }),
+  doc: (id: number) => invoke<DocAnswer>("doc_get", { id }),
   postTrade: (doc: Rec) => invoke<PostedDoc>("trade_post", { doc }),
   postVoucher: (voucher: Rec) => invoke<PostedDoc>("voucher_post", { voucher }),
   postAdjustment: (date: string, note: string, lines: Rec[]) => invoke<PostedDoc>("adjustment_post", { date, note, lines }),
   postJournal: (date: string, memo: string, lines: Rec[]) => invoke<PostedDoc>("journal_post", { date, memo, lines }),
   voidDoc: (id: number, date: string, reason: string) => invoke<PostedDoc>("doc_void", { id, date, reason }),
-  openInvoices: (partyId: number) => invoke<Rec[]>("open_invoices", { partyId }),
-  employees: () => invoke<Rec[]>("employees_list"),
+  openInvoices: (partyId: number) => invoke<OpenInvoice[]>("open_invoices", { partyId }),
+  employees: () => invoke<Employee[]>("employees_list"),
   employeeSave: (id: Id, employee: Rec) => invoke<number>("employee_save", { id: idOrNull(id), employee }),
   employeeStatement: (id: number) => invoke<Rec>("employee_statement", { id }),
   payrollDraft: (month: string) => invoke<Rec>("payroll_draft", { month }),
@@ -76,7 +223,7 @@ export const api = {
   setDepSameMonth: (same: boolean) => invoke("set_dep_same_month", { same }),
   dashboard: (from: string, to: string) => invoke<Dashboard>("dashboard", { from: from ? from : null, to }),
   openPayments: (partyId: number) => invoke<OpenPayment[]>("open_payments", { partyId }),
-  returnableLines: (id: number) => invoke<Rec[]>("returnable_lines", { id }),
+  returnableLines: (id: number) => invoke<ReturnableLine[]>("returnable_lines", { id }),
   allocate: (paymentId: number, invoiceId: number, amount: number) => invoke("allocate", { paymentId, invoiceId, amount }),
   trialBalance: (from: string, to: string) => invoke<TrialRow[]>("trial_balance", periodArgs(from, to)),
   vatSummary: (from: string, to: string) => invoke<VatSummary>("vat_summary", periodArgs(from, to)),
@@ -138,43 +285,12 @@ export const accessImportApi = {
 // Answers of the master-data, dashboard and report commands. Amounts are
 // integer hundredths, quantities integer thousandths, dates "YYYY-MM-DD".
 
-export interface PartyBalance {
-  id: number;
-  code: string;
-  name: string;
-  balance: number;
-  credit_limit: number;
-  over_limit: boolean;
-}
-
-export interface Party {
-  id: number;
-  kind: string;
-  code: string;
-  name: string;
-  phone: string | null;
-  address: string | null;
-  credit_limit: number;
-}
-
 export type NewParty = {
   name: string;
   phone: string | null;
   address: string | null;
   credit_limit: number;
 };
-
-export interface Item {
-  id: number;
-  code: string;
-  name: string;
-  unit: string;
-  sale_price: number;
-  reorder_milli: number;
-  on_hand_milli: number;
-  stock_value: number;
-  is_service: boolean;
-}
 
 export type NewItem = {
   name: string;

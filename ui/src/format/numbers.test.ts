@@ -107,6 +107,20 @@ describe("writing numbers", () => {
     expect(moneyInputText(v)).toBe(text);
   });
 
+  it.each([
+    [undefined, "", "", ""],
+    [null, "", "", ""],
+    [Number.NaN, "", "", ""],
+    [Number.POSITIVE_INFINITY, "", "", ""],
+    [0.29 * 100, "0.29", "0.029", "0.29"],
+    [1234.5, "12.35", "1.235", "12.35"],
+    [-1234.5, "-12.35", "-1.235", "-12.35"],
+    [-0.4, "0.00", "0", "0.00"],
+  ])("a figure of %j is written as money %j, quantity %j and input %j", (v, money, qty, input) => {
+    expect(formatMoney(v)).toBe(money);
+    expect(formatQty(v)).toBe(qty);
+    expect(moneyInputText(v)).toBe(input);
+  });
   it("reads back what it writes", () => {
     for (const v of [0, 1, 99, 100, 123456, 100000000, 987654321987]) {
       expect(readMoney(formatMoney(v))).toBe(v);

@@ -59,8 +59,12 @@ function grouped(digits: string): string {
   return digits.replace(/\B(?=(\d{3})+(?!\d))/g, ",");
 }
 
-function splitUnits(value: number, decimals: number): { sign: string; whole: string; fraction: string } {
-  const v = BigInt(Math.trunc(value));
+// A figure that is missing or not a number has no text; one with a fraction
+// (a product computed in floating point, such as 0.29 × 100) is rounded to the
+// nearest unit, halves away from zero, rather than cut.
+function splitUnits(value: number | null | undefined, decimals: number): { sign: string; whole: string; fraction: string } | null {
+  if (typeof value !== "number" || !Number.isFinite(value)) return null;
+  const v = BigInt(Math.sign(value) * Math.round(Math.abs(value)));
   const neg = v < 0n;
   const abs = neg ? -v : v;
   const scale = 10n ** BigInt(decimals);
@@ -71,29 +75,33 @@ function splitUnits(value: number, decimals: number): { sign: string; whole: str
   };
 }
 
-// -123456 → "-1,234.56"; 0 → "0.00".
-export function formatMoney(amount: number): string {
-  const { sign, whole, fraction } = splitUnits(amount, 2);
-  return sign + grouped(whole) + "." + fraction;
+// -123456 → "-1,234.56"; 0 → "0.00"; a missing figure → "".
+export function formatMoney(amount: number | null | undefined): string {
+  const u = splitUnits(amount, 2);
+  if (!u) return "";
+  return u.sign + grouped(u.whole) + "." + u.fraction;
 }
 
-// 1500 → "1.5"; 1234567 → "1,234.567".
-export function formatQty(milli: number): string {
-  const { sign, whole, fraction } = splitUnits(milli, 3);
-  const f = fraction.replace(/0+$/, "");
-  return sign + grouped(whole) + (f ? "." + f : "");
+// 1500 → "1.5"; 1234567 → "1,234.567"; a missing figure → "".
+export function formatQty(milli: number | null | undefined): string {
+  const u = splitUnits(milli, 3);
+  if (!u) return "";
+  const f = u.fraction.replace(/0+$/, "");
+  return u.sign + grouped(u.whole) + (f ? "." + f : "");
 }
 
 // The text that fills an amount input with a stored value: "1234.50".
-export function moneyInputText(amount: number): string {
-  const { sign, whole, fraction } = splitUnits(amount, 2);
-  return sign + whole + "." + fraction;
+export function moneyInputText(amount: number | null | undefined): string {
+  const u = splitUnits(amount, 2);
+  if (!u) return "";
+  return u.sign + u.whole + "." + u.fraction;
 }
 
 // An amount in currency units as a plain number: no grouping, no trailing
 // zeros (12345 → "123.45", 100 → "1", -150 → "-1.5").
-export function plainAmount(amount: number): string {
-  const { sign, whole, fraction } = splitUnits(amount, 2);
-  const f = fraction.replace(/0+$/, "");
-  return sign + whole + (f ? "." + f : "");
+export function plainAmount(amount: number | null | undefined): string {
+  const u = splitUnits(amount, 2);
+  if (!u) return "";
+  const f = u.fraction.replace(/0+$/, "");
+  return u.sign + u.whole + (f ? "." + f : "");
 }

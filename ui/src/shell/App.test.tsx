@@ -5,6 +5,7 @@ import { installHostEvents } from "../client/host";
 import { ADMIN, CASHIER, fakeBackend } from "../testing/fakeBackend";
 import { byText, click, mount, settle, typeInto, type Mounted } from "../testing/render";
 import { App } from "./App";
+import { SCREENS } from "./screens";
 
 let m: Mounted | null = null;
 
@@ -153,6 +154,42 @@ describe("the shell", () => {
     await settle();
     expect(q(".login-card")).not.toBeNull();
     expect(b.signedIn).toBeNull();
+  });
+
+  it("keeps the user signed in and says why when the logout is refused", async () => {
+    const b = fakeBackend([ADMIN]);
+    b.signedIn = ADMIN;
+    b.fail.logout = "خطأ في قاعدة البيانات: database is locked";
+    await start();
+    click(q(".logout-btn")!);
+    await settle();
+    expect(q(".screen.error")).toBeNull();
+    expect(q(".sidebar")).not.toBeNull();
+    expect(q(".logout-error")!.textContent).toBe("خطأ في قاعدة البيانات: database is locked");
+    delete b.fail.logout;
+    click(q(".logout-btn")!);
+    await settle();
+    expect(q(".login-card")).not.toBeNull();
+  });
+
+  it("shows a screen's failure in the screen's place and keeps the menu working", async () => {
+    fakeBackend();
+    const quiet = vi.spyOn(console, "error").mockImplementation(() => {});
+    SCREENS.prices = () => {
+      throw new TypeError("Cannot convert undefined to a BigInt");
+    };
+    try {
+      await start();
+      click(byText(m!.container, ".menu-item", "قائمة الأسعار"));
+      expect(q(".screen-failed")!.textContent).toBe("TypeError: Cannot convert undefined to a BigInt");
+      expect(q(".crumb-title")!.textContent).toBe("قائمة الأسعار");
+      click(byText(m!.container, ".menu-item", "فواتير البيع"));
+      expect(q(".screen-failed")).toBeNull();
+      expect(q(".crumb-title")!.textContent).toBe("فواتير البيع");
+    } finally {
+      delete SCREENS.prices;
+      quiet.mockRestore();
+    }
   });
 
   it("replaces the page by the error when the session cannot be read", async () => {

@@ -14,6 +14,7 @@ import {
   type MenuGroup,
   type Screen,
 } from "./menu";
+import { ScreenBoundary } from "./ScreenBoundary";
 import { EmptyScreen, SCREENS, type ScreenProps } from "./screens";
 import { Sidebar } from "./Sidebar";
 import { readCollapsed, readOpenGroups, writeCollapsed, writeOpenGroups } from "./storage";
@@ -136,11 +137,15 @@ export function App() {
     [collapsed, openGroups],
   );
 
+  // A refused logout leaves the user signed in and says why beside the button;
+  // only a failed session or info read is fatal.
+  const [logoutError, setLogoutError] = useState("");
   const logout = useCallback(async () => {
+    setLogoutError("");
     try {
       await usersApi.logout();
     } catch (e) {
-      setFatal(errorText(e));
+      setLogoutError(errorText(e));
       return;
     }
     await reload();
@@ -191,10 +196,19 @@ export function App() {
         onItem={(i) => setScreen({ ...i.target })}
       />
       <div className="main">
-        <TopBar screen={screen} collapsed={collapsed} user={session.user} onToggle={toggleCollapsed} onLogout={() => void logout()} />
+        <TopBar
+          screen={screen}
+          collapsed={collapsed}
+          user={session.user}
+          logoutError={logoutError}
+          onToggle={toggleCollapsed}
+          onLogout={() => void logout()}
+        />
         <UpdateStrip state={update} onStart={() => void startUpdate()} />
         <div className="content">
-          {Current ? <Current key={JSON.stringify(screen)} {...props} /> : <EmptyScreen key={JSON.stringify(screen)} screen={screen} />}
+          <ScreenBoundary key={JSON.stringify(screen)}>
+            {Current ? <Current {...props} /> : <EmptyScreen screen={screen} />}
+          </ScreenBoundary>
         </div>
       </div>
     </div>

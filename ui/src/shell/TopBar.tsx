@@ -7,11 +7,12 @@ interface Props {
   screen: Screen;
   collapsed: boolean;
   user: SessionUser | null;
+  logoutError?: string;
   onToggle: () => void;
   onLogout: () => void;
 }
 
-export function TopBar({ screen, collapsed, user, onToggle, onLogout }: Props) {
+export function TopBar({ screen, collapsed, user, logoutError, onToggle, onLogout }: Props) {
   const parts = breadcrumb(screen);
   return (
     <header className="topbar no-print">
@@ -34,6 +35,7 @@ export function TopBar({ screen, collapsed, user, onToggle, onLogout }: Props) {
             <div className="user-name">{user.name}</div>
             <div className="user-role">{ROLE_NAMES[user.role] ?? user.role}</div>
           </div>
+          {logoutError ? <span className="error logout-error">{logoutError}</span> : null}
           <button type="button" className="icon-btn logout-btn" title="خروج" onClick={onLogout}>
             <Icon name="logout" />
           </button>

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { api } from "../client/commands";
+import { api, type Item, type Party } from "../client/commands";
 import { formatMoney } from "../format/numbers";
 
 export const PICKER_DELAY_MS = 150;
@@ -118,18 +118,13 @@ export function Picker<T>({ value, search, nameOf, keyOf, renderMatch, onPick, p
   );
 }
 
-export interface PartyMatch {
-  id: number;
-  code: string;
-  name: string;
-  [k: string]: unknown;
-}
+export type PartyMatch = Party;
 
 export function PartyPicker({ kind, value, onPick, autoFocus }: { kind: "customer" | "supplier"; value: string; onPick: (p: PartyMatch) => void; autoFocus?: boolean }) {
   return (
     <Picker<PartyMatch>
       value={value}
-      search={(q) => api.parties(kind, q) as Promise<unknown> as Promise<PartyMatch[]>}
+      search={(q) => api.parties(kind, q)}
       nameOf={(p) => p.name}
       keyOf={(p) => p.id}
       renderMatch={(p) => (
@@ -144,20 +139,13 @@ export function PartyPicker({ kind, value, onPick, autoFocus }: { kind: "custome
   );
 }
 
-export interface ItemMatch {
-  id: number;
-  code: string;
-  name: string;
-  unit: string;
-  sale_price: number;
-  [k: string]: unknown;
-}
+export type ItemMatch = Item;
 
 export function ItemPicker({ value, onPick, autoFocus }: { value: string; onPick: (i: ItemMatch) => void; autoFocus?: boolean }) {
   return (
     <Picker<ItemMatch>
       value={value}
-      search={(q) => api.searchItems(q) as Promise<unknown> as Promise<ItemMatch[]>}
+      search={(q) => api.searchItems(q)}
       nameOf={(i) => i.name}
       keyOf={(i) => i.id}
       renderMatch={(i) => (
