@@ -41,11 +41,14 @@ export function sidebarLabels(p: Program): Promise<string[]> {
   return p.texts(".sidebar .group-name, .sidebar .menu-item > span:first-child, .sidebar .brand-company, .sidebar .version");
 }
 
-// Types into a date field the way a user does: the whole text replaced.
-export async function typeDate(p: Program, label: string, text: string): Promise<void> {
-  const input = await p.d.findElement({
-    xpath: `//label[contains(@class,'field')][span[normalize-space()='${label}']]//input`,
-  });
+// Types into a date field the way a user does: the whole text replaced. The
+// field is the one under the label, or with no label the screen's first.
+export async function typeDate(p: Program, label: string | null, text: string): Promise<void> {
+  const input = await p.d.findElement(
+    label === null
+      ? { css: ".screen input.date" }
+      : { xpath: `//label[contains(@class,'field')][span[normalize-space()='${label}']]//input` },
+  );
   // Select-all and delete, so that the page sees every keystroke.
   // (one call each: text sent after a chord in the same call is lost).
   await input.sendKeys(Key.chord(Key.CONTROL, "a"));

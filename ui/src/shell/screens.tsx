@@ -4,6 +4,7 @@ import type { ComponentType } from "react";
 import type { Info } from "../client/commands";
 import type { Permission, Session } from "../permissions";
 import { breadcrumb, type Screen, type ScreenId } from "./menu";
+import { DashboardScreen } from "../screens/dashboard/Dashboard";
 import { ChecksScreen } from "../screens/reports/Checks";
 import { CashFlowScreen, EquityScreen, MonthlyScreen, NotesScreen } from "../screens/reports/MoreStatements";
 import { BalanceScreen, IncomeScreen, LedgerScreen, StockScreen, TrialScreen, VatScreen } from "../screens/reports/Statements";
@@ -25,6 +26,7 @@ export interface ScreenProps {
 }
 
 export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
+  dashboard: DashboardScreen,
   income: IncomeScreen,
   balance: BalanceScreen,
   trial: TrialScreen,
