@@ -5,6 +5,10 @@ import type { Info } from "../client/commands";
 import type { Permission, Session } from "../permissions";
 import { breadcrumb, type Screen, type ScreenId } from "./menu";
 import { DashboardScreen } from "../screens/dashboard/Dashboard";
+import { AccountsScreen } from "../screens/masters/Accounts";
+import { ItemsScreen } from "../screens/masters/Items";
+import { PartiesScreen } from "../screens/masters/Parties";
+import { PricesScreen } from "../screens/masters/Prices";
 import { ChecksScreen } from "../screens/reports/Checks";
 import { CashFlowScreen, EquityScreen, MonthlyScreen, NotesScreen } from "../screens/reports/MoreStatements";
 import { BalanceScreen, IncomeScreen, LedgerScreen, StockScreen, TrialScreen, VatScreen } from "../screens/reports/Statements";
@@ -27,6 +31,10 @@ export interface ScreenProps {
 
 export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
   dashboard: DashboardScreen,
+  parties: PartiesScreen,
+  items: ItemsScreen,
+  prices: PricesScreen,
+  accounts: AccountsScreen,
   income: IncomeScreen,
   balance: BalanceScreen,
   trial: TrialScreen,
