@@ -1,7 +1,7 @@
 #include "bench/book_facts.h"
 
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
 
 Result<BookFacts> book_facts_read(Conn& c) {
   BookFacts f;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 struct BookFacts {
   std::string last_date;    // "YYYY-MM-DD"

@@ -6,9 +6,9 @@
 
 #include "bench/calendar.h"
 #include "bench/samples.h"
-#include "ledger/settings.h"
-#include "ledger/trade_amounts.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/posting/trade_amounts.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "bench/book_masters.h"
 #include "bench/book_ops.h"
 #include "bench/rng.h"
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 inline constexpr const char* kBookStart = "2016-01-01";
 

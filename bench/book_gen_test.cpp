@@ -7,9 +7,9 @@
 
 #include "bench/floor_copy.h"
 #include "bench/journal_export.h"
-#include "ledger/integrity_checks.h"
-#include "ledger/schema.h"
-#include "ledger/testing.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/testing.h"
+#include "ledger/reports/integrity_checks.h"
 
 namespace {
 

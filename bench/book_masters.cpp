@@ -2,12 +2,12 @@
 
 #include <array>
 
-#include "ledger/accounts.h"
-#include "ledger/employees.h"
-#include "ledger/items.h"
-#include "ledger/parties.h"
-#include "ledger/settings.h"
-#include "ledger/try.h"
+#include "ledger/core/settings.h"
+#include "ledger/core/try.h"
+#include "ledger/master/accounts.h"
+#include "ledger/master/employees.h"
+#include "ledger/master/items.h"
+#include "ledger/master/parties.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "bench/rng.h"
-#include "ledger/error.h"
-#include "ledger/money.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/money.h"
+#include "ledger/core/sqlite.h"
 
 inline constexpr int kBookItems = 50;
 inline constexpr int kBookServices = 2;

@@ -1,15 +1,15 @@
 #include "bench/book_ops.h"
 
-#include "ledger/adjustments.h"
-#include "ledger/allocation.h"
-#include "ledger/depreciation.h"
-#include "ledger/manual_journal.h"
-#include "ledger/opening_balances.h"
-#include "ledger/payroll_post.h"
-#include "ledger/trade.h"
-#include "ledger/try.h"
-#include "ledger/voiding.h"
-#include "ledger/vouchers.h"
+#include "ledger/assets/depreciation.h"
+#include "ledger/core/try.h"
+#include "ledger/payroll/payroll_post.h"
+#include "ledger/posting/adjustments.h"
+#include "ledger/posting/allocation.h"
+#include "ledger/posting/manual_journal.h"
+#include "ledger/posting/opening_balances.h"
+#include "ledger/posting/trade.h"
+#include "ledger/posting/voiding.h"
+#include "ledger/posting/vouchers.h"
 
 namespace {
 

@@ -11,13 +11,13 @@
 #include <variant>
 #include <vector>
 
-#include "ledger/employee_tx.h"
-#include "ledger/error.h"
-#include "ledger/fixed_assets.h"
-#include "ledger/payroll_lines.h"
-#include "ledger/posted_doc.h"
-#include "ledger/records.h"
-#include "ledger/sqlite.h"
+#include "ledger/assets/fixed_assets.h"
+#include "ledger/core/error.h"
+#include "ledger/core/records.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/payroll/employee_tx.h"
+#include "ledger/payroll/payroll_lines.h"
+#include "ledger/posting/posted_doc.h"
 
 struct TradeOp {
   TradeDoc doc;

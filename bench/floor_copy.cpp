@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <variant>
 
-#include "ledger/schema.h"
-#include "ledger/try.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/try.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "bench/samples.h"
-#include "ledger/error.h"
-#include "ledger/posted_doc.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+#include "ledger/posting/posted_doc.h"
 
 struct FloorCopy {
   Conn dst;

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "ledger/try.h"
+#include "ledger/core/try.h"
 
 std::string journal_amount(std::int64_t v) {
   const bool negative = v < 0;

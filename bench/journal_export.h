@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "ledger/error.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
 
 // Writes every entry in the order it was posted; returns how many.
 Result<std::int64_t> journal_export(Conn& c, std::ostream& out);

@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/dispatch/app.h"
 #include "bench/book_facts.h"
 #include "bench/samples.h"
-#include "ledger/error.h"
-#include "ledger/json.h"
-#include "ledger/sqlite.h"
+#include "ledger/core/error.h"
+#include "ledger/core/json.h"
+#include "ledger/core/sqlite.h"
 
 struct StatementProbe {
   std::string cmd;

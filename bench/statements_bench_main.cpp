@@ -7,18 +7,18 @@
 #include <random>
 #include <string>
 
-#include "ledger/balance_sheet.h"
-#include "ledger/cash_flow.h"
-#include "ledger/equity_changes.h"
-#include "ledger/income_statement.h"
-#include "ledger/integrity_checks.h"
-#include "ledger/monthly_summary.h"
-#include "ledger/notes.h"
-#include "ledger/party_balances.h"
-#include "ledger/schema.h"
-#include "ledger/stock_report.h"
-#include "ledger/trial_balance.h"
-#include "ledger/vat_report.h"
+#include "ledger/core/schema.h"
+#include "ledger/reports/balance_sheet.h"
+#include "ledger/reports/cash_flow.h"
+#include "ledger/reports/equity_changes.h"
+#include "ledger/reports/income_statement.h"
+#include "ledger/reports/integrity_checks.h"
+#include "ledger/reports/monthly_summary.h"
+#include "ledger/reports/notes.h"
+#include "ledger/reports/party_balances.h"
+#include "ledger/reports/stock_report.h"
+#include "ledger/reports/trial_balance.h"
+#include "ledger/reports/vat_report.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/app.h"
+#include "app/dispatch/app.h"
 #include "bench/bench_report.h"
 #include "bench/book_facts.h"
 #include "bench/book_gen.h"
@@ -24,7 +24,7 @@
 #include "bench/peak_rss.h"
 #include "bench/peer_run.h"
 #include "bench/statement_probes.h"
-#include "ledger/schema.h"
+#include "ledger/core/schema.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/updater/minisign.h"
-#include "ledger/json.h"
+#include "ledger/core/json.h"
 
 namespace {
 

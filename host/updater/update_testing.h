@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "host/updater/minisign.h"
-#include "ledger/json.h"
-#include "ledger/testing.h"
+#include "ledger/core/json.h"
+#include "ledger/core/testing.h"
 
 extern char** environ;
 

@@ -14,8 +14,8 @@
 #include "host/updater/minisign.h"
 #include "host/updater/restart.h"
 #include "host/updater/update_testing.h"
-#include "ledger/json.h"
-#include "ledger/testing.h"
+#include "ledger/core/json.h"
+#include "ledger/core/testing.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "ledger/json.h"
+#include "ledger/core/json.h"
 
 struct IpcRequest {
   std::string cmd;

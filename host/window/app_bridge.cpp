@@ -1,6 +1,6 @@
 #include "host/window/app_bridge.h"
 
-#include "app/dispatch.h"
+#include "app/dispatch/dispatch.h"
 
 IpcDispatch app_bridge(App& app) {
   return [&app](const IpcRequest& r) {

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/setup.h"
+#include "app/startup/setup.h"
 #include "host/updater/restart.h"
 #include "host/webhost/app_config.h"
 #include "host/window/app_bridge.h"

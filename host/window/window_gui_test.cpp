@@ -10,7 +10,7 @@
 
 #include "host/updater/update_testing.h"
 #include "host/window/window.h"
-#include "ledger/testing.h"
+#include "ledger/core/testing.h"
 
 namespace {
 

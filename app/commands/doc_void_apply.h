@@ -1,0 +1,15 @@
+#pragma once
+// Voiding a document as the command does it: under the database lock, with
+// the `voiding` permission checked here rather than by the command table's
+// frame, the reversal written in one transaction.
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "app/dispatch/db_state.h"
+#include "ledger/posting/posted_doc.h"
+
+// The reversing document, or the error as the text the user sees.
+std::expected<PostedDoc, std::string> doc_void_apply(DbState& state, std::int64_t doc_id, std::string_view date,
+                                                     std::string_view reason);

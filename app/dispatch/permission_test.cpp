@@ -1,0 +1,326 @@
+#include "app/dispatch/permission.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "app/dispatch/dispatch.h"
+#include "app/dispatch/testing_app.h"
+#include "ledger/core/session.h"
+
+namespace {
+
+// The command table as the interface knows it: the rule of each command.
+// "none": no check; "signed": any signed-in user; otherwise the codes, any
+// one of which suffices. trade_post and voucher_post take their code from
+// the posted document (cases below). The four commands that touch no
+// database ask for a signed-in user while users exist.
+const std::vector<std::pair<std::string, std::string>> kTable{
+    {"session", "none"},
+    {"login", "none"},
+    {"users_list", "admin"},
+    {"user_create", "admin"},
+    {"user_update", "admin"},
+    {"user_password", "admin"},
+    {"info", "signed"},
+    {"set_company", "admin"},
+    {"lock_period", "admin"},
+    {"accounts", "signed"},
+    {"account_create", "journals"},
+    {"parties_search", "signed"},
+    {"party_get", "signed"},
+    {"party_save", "sales purchases"},
+    {"party_balances", "sales purchases receipts treasury reports"},
+    {"party_statement", "reports"},
+    {"items", "signed"},
+    {"items_search", "signed"},
+    {"item_save", "inventory"},
+    {"docs_list", "signed"},
+    {"doc_get", "signed"},
+    {"adjustment_post", "inventory"},
+    {"journal_post", "journals"},
+    {"opening_post", "journals"},
+    {"doc_void", "voiding"},
+    {"open_invoices", "signed"},
+    {"open_payments", "signed"},
+    {"returnable_lines", "signed"},
+    {"allocate", "receipts treasury"},
+    {"backups_list", "admin"},
+    {"backup_now", "admin"},
+    {"backup_restore", "admin"},
+    {"backups_folder", "signed"},
+    {"open_whatsapp", "signed"},
+    {"trial_balance", "reports"},
+    {"vat_summary", "reports"},
+    {"integrity_checks", "reports"},
+    {"income_statement", "reports"},
+    {"dashboard", "reports"},
+    {"balance_sheet", "reports"},
+    {"cash_flow", "reports"},
+    {"equity_changes", "reports"},
+    {"fin_notes", "reports"},
+    {"vat_return", "reports"},
+    {"monthly_summary", "reports"},
+    {"account_ledger", "reports"},
+    {"stock_report", "reports inventory"},
+    {"assets_register", "journals reports"},
+    {"assets_schedule", "journals reports"},
+    {"asset_save", "journals"},
+    {"depreciation_post", "journals"},
+    {"asset_dispose", "journals"},
+    {"set_dep_same_month", "admin"},
+    {"employees_list", "journals treasury reports"},
+    {"employee_save", "journals"},
+    {"employee_statement", "journals treasury reports"},
+    {"employee_tx", "treasury"},
+    {"payroll_draft", "journals"},
+    {"payroll_compute", "journals"},
+    {"payroll_post", "journals"},
+    {"payslips", "journals reports"},
+    {"payroll_settings", "signed"},
+    {"set_payroll_settings", "admin"},
+    {"export_xlsx", "signed"},
+    {"import_open", "admin"},
+    {"import_list_preview", "admin"},
+    {"import_list_apply", "admin"},
+    {"import_erp_preview", "admin"},
+    {"import_erp_apply", "admin"},
+    {"import_close", "signed"},
+    {"import_access_open", "admin"},
+    {"import_access_preview", "admin"},
+    {"import_access_apply", "admin"},
+    {"import_access_close", "signed"},
+    // logout runs last: it ends the sign-in of the scenario
+    {"logout", "none"},
+};
+
+struct Case {
+  std::string label;
+  std::string cmd;
+  std::string rule;
+  Json args;
+};
+
+Json trade_doc(const char* kind) {
+  return {{"kind", kind}, {"date", "2024-01-01"}, {"payment", "cash"}, {"lines", Json::array()}};
+}
+Json voucher(const char* vtype) { return {{"vtype", vtype}, {"date", "2024-01-01"}, {"amount", 100}}; }
+
+// Arguments that pass the reader and change nothing that the next case relies on.
+Json args_for(const std::string& cmd) {
+  if (cmd == "login") return {{"name", "nobody"}, {"password", "wrong-password"}};
+  if (cmd == "user_create") return {{"name", "  "}, {"password", "secret1"}, {"role", "viewer"}};
+  if (cmd == "user_update") return {{"id", 999}, {"role", "viewer"}, {"active", true}};
+  if (cmd == "user_password") return {{"id", 999}, {"password", "secret1"}};
+  if (cmd == "set_company")
+    return {{"company",
+             {{"name", "Acme"}, {"activity", ""}, {"phone", ""}, {"address", ""}, {"tax_id", ""},
+              {"commercial_reg", ""}, {"footer", ""}}}};
+  if (cmd == "lock_period") return {{"until", "2000-01-01"}};
+  if (cmd == "backup_restore") return {{"name", "varlo-missing.db"}};
+  if (cmd == "open_whatsapp") return {{"number", "123"}, {"text", "x"}};
+  if (cmd == "account_create")
+    return {{"account", {{"code", ""}, {"name", ""}, {"type", "asset"}, {"category", ""}}}};
+  if (cmd == "parties_search") return {{"kind", "customer"}, {"q", ""}};
+  if (cmd == "party_get" || cmd == "party_statement") return {{"id", 999}};
+  if (cmd == "party_save") return {{"kind", "customer"}, {"id", 999}, {"party", {{"name", "x"}}}};
+  if (cmd == "party_balances") return {{"kind", "supplier"}};
+  if (cmd == "items_search") return {{"q", ""}};
+  if (cmd == "item_save") return {{"id", 999}, {"item", {{"name", "x"}, {"unit", "u"}}}};
+  if (cmd == "docs_list") return {{"kind", "sale"}, {"search", ""}, {"offset", 0}, {"limit", 10}};
+  if (cmd == "doc_get" || cmd == "returnable_lines") return {{"id", 999}};
+  if (cmd == "adjustment_post") return {{"date", "2000-01-01"}, {"note", ""}, {"lines", Json::array()}};
+  if (cmd == "journal_post") return {{"date", "2000-01-01"}, {"memo", ""}, {"lines", Json::array()}};
+  if (cmd == "opening_post")
+    return {{"opening", {{"date", "2000-01-01"}, {"accounts", {{{"account_id", 1}, {"debit", 0}, {"credit", 0}}}}}}};
+  if (cmd == "open_invoices" || cmd == "open_payments") return {{"partyId", 999}};
+  if (cmd == "doc_void") return {{"id", 999}, {"date", "2000-01-01"}, {"reason", "x"}};
+  if (cmd == "allocate") return {{"paymentId", 999}, {"invoiceId", 999}, {"amount", 100}};
+  if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
+  if (cmd == "dashboard") return {{"to", "2024-01-31"}};
+  if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
+  if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
+  if (cmd == "account_ledger") return {{"id", 1}};
+  if (cmd == "assets_register") return {{"asOf", "2000-01-31"}};
+  if (cmd == "assets_schedule") return {{"year", 2000}};
+  if (cmd == "asset_save")
+    return {{"id", 999}, {"asset", {{"name", "x"}, {"acquired", "2000-01-01"}, {"cost", 100}, {"life_months", 12}}}};
+  if (cmd == "depreciation_post") return {{"through", "2000-01"}};
+  if (cmd == "asset_dispose") return {{"disposal", {{"asset_id", 999}, {"date", "2000-01-01"}}}};
+  if (cmd == "set_dep_same_month") return {{"same", true}};
+  if (cmd == "export_xlsx") return {{"spec", {{"title", "x"}, {"columns", Json::array()}, {"rows", Json::array()}}}};
+  if (cmd == "employee_save") return {{"id", 999}, {"employee", {{"name", "x"}, {"basic", 0}}}};
+  if (cmd == "employee_statement") return {{"id", 999}};
+  if (cmd == "employee_tx")
+    return {{"t", {{"kind", "advance"}, {"employee_id", 999}, {"date", "2024-01-01"}, {"amount", 100}}}};
+  if (cmd == "payroll_draft") return {{"month", "2024-01"}};
+  if (cmd == "payroll_compute" || cmd == "payroll_post") return {{"month", "2024-01"}, {"lines", Json::array()}};
+  if (cmd == "set_payroll_settings")  // refused by its rules, after the check
+    return {{"settings",
+             {{"employee_ins_bp", -1}, {"employer_ins_bp", 0}, {"limits", Json::array()}, {"martyrs_bp", 0},
+              {"exemption", 0}, {"brackets", Json::array()}, {"phase_out", Json::array()}}}};
+  return Json::object();
+}
+
+std::vector<Case> all_cases() {
+  std::vector<Case> cases;
+  for (const auto& [cmd, rule] : kTable) {
+    if (cmd == "logout") break;
+    cases.push_back({cmd, cmd, rule, args_for(cmd)});
+  }
+  const std::pair<const char*, const char*> trades[] = {
+      {"sale", "sales"}, {"sale_return", "sales"}, {"purchase", "purchases"}, {"purchase_return", "purchases"}};
+  for (auto [kind, code] : trades)
+    cases.push_back({std::string("trade_post ") + kind, "trade_post", code, {{"doc", trade_doc(kind)}}});
+  cases.push_back({"voucher_post customer_receipt", "voucher_post", "receipts", {{"voucher", voucher("customer_receipt")}}});
+  for (const char* vtype : {"supplier_payment", "expense", "transfer", "other_revenue"})
+    cases.push_back({std::string("voucher_post ") + vtype, "voucher_post", "treasury", {{"voucher", voucher(vtype)}}});
+  cases.push_back({"logout", "logout", "none", Json::object()});
+  return cases;
+}
+
+// Independent of the code under test: who holds which code.
+bool grants(const std::string& role, const std::string& code) {
+  if (role == "admin") return true;
+  if (role == "accountant") return code != "admin";
+  if (role == "cashier") return code == "sales" || code == "receipts";
+  return code == "reports";
+}
+
+enum class Outcome { Allowed, SignIn, Refused };
+const char* outcome_name(Outcome o) {
+  return o == Outcome::Allowed ? "allowed" : o == Outcome::SignIn ? "sign in first" : "not allowed";
+}
+
+Outcome classify(const Reply& r) {
+  if (r.failed() && r.error() == kSignInFirst) return Outcome::SignIn;
+  if (r.failed() && r.error() == kNotAllowed) return Outcome::Refused;
+  return Outcome::Allowed;
+}
+
+// nullopt role: nobody signed in.
+Outcome expected(const std::optional<std::string>& role, bool users_exist, const std::string& rule) {
+  if (!users_exist || rule == "none") return Outcome::Allowed;
+  if (!role) return Outcome::SignIn;
+  if (rule == "signed") return Outcome::Allowed;
+  std::istringstream codes(rule);
+  for (std::string code; codes >> code;)
+    if (grants(*role, code)) return Outcome::Allowed;
+  return Outcome::Refused;
+}
+
+void run_matrix(TestApp& t, const std::optional<std::string>& role, bool users_exist) {
+  const std::string who = role ? *role : users_exist ? "signed out" : "no users";
+  for (const Case& c : all_cases()) {
+    Reply r = t.call(c.cmd, c.args);
+    ASSERT_NE(r.kind, Reply::Kind::NotHandled) << c.cmd;
+    EXPECT_EQ(outcome_name(classify(r)), std::string(outcome_name(expected(role, users_exist, c.rule))))
+        << who << " / " << c.label << " answered " << r.json;
+  }
+}
+
+// The export writes into the Downloads folder and asks the desktop to show the
+// file: both are pointed into the test's folder, with no desktop to answer.
+void desktop_isolate(const TempDir& dir) {
+  const std::string home = (dir.path / "home").string();
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (home + "/none").c_str(), 1);
+  for (const char* v : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(v);
+}
+
+TEST(PermissionCheck, EveryCommandForEveryRoleSignedInOrNot) {
+  TestApp t;
+  desktop_isolate(t.dir);
+  run_matrix(t, std::nullopt, /*users_exist=*/false);
+
+  t.make_admin("boss");
+  for (const char* role : {"accountant", "cashier", "viewer"}) t.make_user(std::string("u_") + role, role);
+  t.ok("logout");
+  run_matrix(t, std::nullopt, true);
+  for (const char* role : {"admin", "accountant", "cashier", "viewer"}) {
+    t.login(std::string(role) == "admin" ? "boss" : std::string("u_") + role);
+    run_matrix(t, role, true);  // ends with logout
+  }
+}
+
+TEST(PermissionCheck, TheTableHoldsEveryCommandOnce) {
+  std::set<std::string> names;
+  for (const CommandDef& d : command_table()) {
+    EXPECT_TRUE(names.insert(std::string(d.name)).second) << d.name;
+    EXPECT_GE(d.name.size(), 4u);
+    EXPECT_LE(d.name.size(), 21u);
+  }
+  EXPECT_EQ(names.size(), 77u);
+  std::set<std::string> documented;
+  for (const auto& [cmd, rule] : kTable) documented.insert(cmd);
+  documented.insert("trade_post");
+  documented.insert("voucher_post");
+  EXPECT_EQ(names, documented);
+}
+
+TEST(PermissionCheck, NamesAreMatchedExactly) {
+  TestApp t;
+  for (const char* name : {"Session", "session ", "sessio", "", "no_such_command"})
+    EXPECT_EQ(t.call(name).kind, Reply::Kind::NotHandled) << name;
+}
+
+TEST(PermissionCheck, ArgumentsAreReadBeforeThePermission) {
+  TestApp t;
+  t.make_admin("boss");
+  t.make_user("view", "viewer");
+  t.ok("logout");
+  // Nobody is signed in, yet the argument error comes first.
+  EXPECT_EQ(t.err("user_create", {{"name", "x"}, {"password", "secret1"}, {"role", "owner"}}),
+            "invalid args `role` for command `user_create`: unknown variant `owner`, expected one of `admin`, "
+            "`accountant`, `cashier`, `viewer`");
+  EXPECT_EQ(t.err("user_create", {{"name", "x"}, {"password", "secret1"}}),
+            "invalid args `role` for command `user_create`: command user_create missing required key role");
+  t.login("view");
+  EXPECT_EQ(t.err("trade_post", {{"doc", {{"kind", "sale"}}}}),
+            "invalid args `doc` for command `trade_post`: missing field `date`");
+  EXPECT_EQ(t.err("lock_period", {{"until", 5}}),
+            "invalid args `until` for command `lock_period`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(t.err("lock_period", {{"until", "2000-01-01"}}), kNotAllowed);
+}
+
+TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
+  TestApp t;
+  EXPECT_EQ(t.err("import_list_preview"), "الأمر ده لسه مش متاح");
+  t.make_admin("boss");
+  t.make_user("cash", "cashier");
+  t.login("cash");
+  EXPECT_EQ(t.err("import_list_preview"), kNotAllowed);
+}
+
+// A user's stored row counts at every check, not the copy taken at sign-in.
+TEST(PermissionCheck, SuspendedOrDemotedUsersLoseTheirRightsAtOnce) {
+  TestApp t;
+  t.make_admin("boss");
+  const auto second = t.make_user("second", "admin");
+
+  // boss demotes itself: still signed in, but no longer an administrator.
+  t.ok("user_update", {{"id", 1}, {"role", "accountant"}, {"active", true}});
+  EXPECT_EQ(t.err("users_list"), kNotAllowed);
+  EXPECT_TRUE(t.ok("info").is_object());
+  EXPECT_EQ(t.ok("session")["user"]["role"], "accountant");
+
+  // second restores boss, then suspends itself: signed out at the next check,
+  // in memory and on the connection alike.
+  t.login("second");
+  t.ok("user_update", {{"id", 1}, {"role", "admin"}, {"active", true}});
+  t.ok("user_update", {{"id", second}, {"role", "admin"}, {"active", false}});
+  EXPECT_EQ(t.ok("session")["user"]["name"], "second");
+  EXPECT_EQ(t.err("info"), kSignInFirst);
+  EXPECT_TRUE(t.ok("session")["user"].is_null());
+  auto on_conn = current_user_id(t.conn());
+  ASSERT_TRUE(on_conn.has_value());
+  EXPECT_FALSE(on_conn->has_value());
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "app/json/json_out.h"
+
+#include "ledger/core/json.h"
+
+void JsonOut::before_value() {
+  if (after_key_) {
+    after_key_ = false;
+    return;
+  }
+  if (!empty_.empty()) {
+    if (!empty_.back()) buf_ += ',';
+    empty_.back() = false;
+  }
+}
+
+JsonOut& JsonOut::begin_object() {
+  before_value();
+  buf_ += '{';
+  empty_.push_back(true);
+  return *this;
+}
+
+JsonOut& JsonOut::end_object() {
+  buf_ += '}';
+  empty_.pop_back();
+  return *this;
+}
+
+JsonOut& JsonOut::begin_array() {
+  before_value();
+  buf_ += '[';
+  empty_.push_back(true);
+  return *this;
+}
+
+JsonOut& JsonOut::end_array() {
+  buf_ += ']';
+  empty_.pop_back();
+  return *this;
+}
+
+JsonOut& JsonOut::key(std::string_view k) {
+  if (!empty_.empty()) {
+    if (!empty_.back()) buf_ += ',';
+    empty_.back() = false;
+  }
+  buf_ += json_dump(Json(std::string(k)));
+  buf_ += ':';
+  after_key_ = true;
+  return *this;
+}
+
+JsonOut& JsonOut::value(std::int64_t v) {
+  before_value();
+  buf_ += std::to_string(v);
+  return *this;
+}
+
+JsonOut& JsonOut::value(bool v) {
+  before_value();
+  buf_ += v ? "true" : "false";
+  return *this;
+}
+
+JsonOut& JsonOut::value(std::string_view v) {
+  before_value();
+  // The same escaping, and the same replacement of invalid UTF-8, as every
+  // other answer of the program.
+  buf_ += json_dump(Json(std::string(v)));
+  return *this;
+}
+
+JsonOut& JsonOut::null() {
+  before_value();
+  buf_ += "null";
+  return *this;
+}

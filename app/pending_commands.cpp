@@ -1,9 +1,0 @@
-#include "app/pending_commands.h"
-
-#include "app/handler_frame.h"
-
-namespace {
-Reply not_yet(Db&) { return reply_error(kNotYetAvailable); }
-}  // namespace
-
-Reply cmd_pending(const Call& call) { return with_db(call, not_yet); }

@@ -1,0 +1,47 @@
+#pragma once
+// Complete copies of the books in one backups folder (given by the caller),
+// and putting a copy back in place of the live database.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+
+// Only the newest this many copies stay in the folder.
+inline constexpr std::size_t kBackupKeep = 30;
+
+struct BackupEntry {
+  std::string name;            // file name without the folder
+  std::uint64_t size = 0;      // bytes
+  std::uint64_t modified = 0;  // whole seconds since 1970 (UTC); 0 before that
+
+  bool operator==(const BackupEntry&) const = default;
+};
+
+// The entries named "varlo-*.db", newest first (then by name, descending).
+// A missing or unreadable folder gives an empty list.
+std::vector<BackupEntry> backup_list(const std::filesystem::path& folder);
+
+// Writes a copy of the live database "varlo-<stamp>-<kind>.db" (with "-2",
+// "-3"... on a clash), prunes the folder to the newest 30 and returns the
+// copy's full path. The folder is made private (0700) and each copy 0600.
+Result<std::string> backup_make(Conn& c, const std::filesystem::path& folder, std::string_view kind);
+
+// The same, but the pruning also spares `keep` (the file being restored).
+Result<std::string> backup_make_keeping(Conn& c, const std::filesystem::path& folder, std::string_view kind,
+                                       const std::filesystem::path& keep);
+
+// Checks the chosen file, makes a "before-restore" copy of the live database,
+// copies the chosen file over it, signs everyone out, migrates it and records
+// the restore. Returns the safety copy's full path.
+Result<std::string> backup_restore_file(Conn& c, const std::filesystem::path& folder,
+                                        const std::filesystem::path& chosen);
+
+// Creates the empty, private file of the first free name for this stamp and
+// kind ("varlo-<stamp>-<kind>.db", then "-2", "-3"...) and returns its path.
+// Claiming the name by creating the file leaves no window for a clash.
+Result<std::filesystem::path> backup_claim_name(const std::filesystem::path& folder, std::string_view stamp,
+                                                std::string_view kind);
