@@ -1,0 +1,188 @@
+// Times, in the real window on a large book, what a user waits for: from the
+// click on a menu entry to the first frame that shows the screen's table,
+// and from a jump of the sale list's scroll bar to the first frame with real
+// rows. The times are taken inside the page (performance.now and animation
+// frames), so the driver's own round trips are not in them. Writes a
+// Markdown table to the file VARLO_BENCH_OUT names.
+import { writeFileSync } from "node:fs";
+import { afterAll, beforeAll, it } from "vitest";
+import { Key, Program, waitFor } from "./harness";
+import { openMenu } from "./screens";
+
+const BOOK = process.env.VARLO_BENCH_BOOK ?? "";
+const RUNS = Number(process.env.VARLO_BENCH_RUNS ?? "5");
+const OUT = process.env.VARLO_BENCH_OUT ?? "";
+// The last day the generated ten-year book holds (seed 20160101).
+const BOOK_LAST_DAY = process.env.VARLO_BENCH_LAST_DAY ?? "07/11/2024";
+
+let p: Program;
+const results: { what: string; times: number[]; note?: string }[] = [];
+
+beforeAll(async () => {
+  if (!BOOK) throw new Error("VARLO_BENCH_BOOK names the book (a copy the run may change)");
+  p = new Program({ ACCOUNTING_DB: BOOK });
+  await p.open();
+  await waitFor("the frame", () => p.exists(".app"), 600_000);
+});
+
+afterAll(async () => {
+  await p?.stop();
+  const median = (xs: number[]) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+  const ms = (v: number) => (v >= 100 ? v.toFixed(0) : v.toFixed(1));
+  const lines = [
+    "| screen | runs | median ms | max ms | target | met |",
+    "|---|---:|---:|---:|---:|---|",
+    ...results.map((r) =>
+      r.times.length === 0
+        ? `| ${r.what} | 0 | - | - | ≤ 1000 | ${r.note ?? "n/a"} |`
+        : `| ${r.what} | ${r.times.length} | ${ms(median(r.times))} | ${ms(Math.max(...r.times))} | ≤ 1000 | ${Math.max(...r.times) <= 1000 ? "met" : "not met"} |`,
+    ),
+  ];
+  if (OUT) writeFileSync(OUT, lines.join("\n") + "\n");
+  else console.log(lines.join("\n"));
+});
+
+// Clicks the element in the page and answers the milliseconds until the
+// first animation frame in which the screen's table is drawn. (The page's
+// security policy admits no script built from text, so the tests of
+// readiness are written out here.)
+type Ready = { kind: "report"; title: string } | { kind: "dashboard" } | { kind: "list" } | { kind: "tiles-changed" };
+
+async function timeClick(clickSelector: string, clickText: string, ready: Ready): Promise<number> {
+  return p.d.executeAsyncScript<number>(
+    `const [sel, text, ready, done] = arguments;
+     const el = [...document.querySelectorAll(sel)].find((e) => e.textContent.includes(text));
+     const tilesBefore = [...document.querySelectorAll('.dashboard .tile-value')].map((t) => t.textContent).join('|');
+     const isReady = () => {
+       if (ready.kind === 'tiles-changed')
+         return [...document.querySelectorAll('.dashboard .tile-value')].map((t) => t.textContent).join('|') !== tilesBefore;
+       if (ready.kind === 'report')
+         return document.querySelector('.report-card .report-title')?.textContent === ready.title &&
+           document.querySelectorAll('.report-card tbody tr').length > 1;
+       if (ready.kind === 'dashboard')
+         return document.querySelectorAll('.dashboard .tile').length === 7 &&
+           document.querySelector('.dashboard .chart-col, .dashboard .dash-chart table') !== null;
+       // A drawn row that holds a number, not the "…" of a page still on its way.
+       return [...document.querySelectorAll('.grid-body .grid-row')].some((r) => /\\d/.test(r.textContent) && !r.textContent.includes('…'));
+     };
+     const t0 = performance.now();
+     el.click();
+     const tick = () => {
+       if (isReady()) done(performance.now() - t0);
+       else requestAnimationFrame(tick);
+     };
+     requestAnimationFrame(tick);`,
+    clickSelector,
+    clickText,
+    ready,
+  );
+}
+
+interface Case {
+  what: string;
+  group: string;
+  item: string;
+  ready: Ready;
+  before?: () => Promise<void>;
+}
+
+const reportReady = (title: string): Ready => ({ kind: "report", title });
+const dashboardReady: Ready = { kind: "dashboard" };
+
+async function setRange(range: string) {
+  await p.js("localStorage.setItem('dash.range', arguments[0])", range);
+}
+
+const CASES: Case[] = [
+  { what: "dashboard (this year, to today)", group: "الرئيسية", item: "لوحة المؤشرات", ready: dashboardReady, before: () => setRange("year") },
+  { what: "dashboard (all periods, to today)", group: "الرئيسية", item: "لوحة المؤشرات", ready: dashboardReady, before: () => setRange("all") },
+  { what: "trial balance (all periods)", group: "التقارير", item: "ميزان المراجعة", ready: reportReady("ميزان المراجعة") },
+  { what: "balance sheet (today)", group: "التقارير", item: "المركز المالي", ready: reportReady("المركز المالي") },
+  {
+    what: "sale list (first page)",
+    group: "المبيعات",
+    item: "فواتير البيع",
+    ready: { kind: "list" },
+  },
+];
+
+// Whether this build has the sale list's grid.
+async function hasSaleList(): Promise<boolean> {
+  await openMenu(p, "المبيعات", "فواتير البيع");
+  return waitFor("the sale list's grid", () => p.exists(".grid-body"), 10_000).then(
+    () => true,
+    () => false,
+  );
+}
+
+it.each(CASES)("$what", async (c) => {
+  const times: number[] = [];
+  if (c.ready.kind === "list" && !(await hasSaleList())) {
+    results.push({ what: c.what, times, note: "no sale list in this build" });
+    return;
+  }
+  for (let run = 0; run < RUNS + 1; run++) {
+    // From a light screen each time, so that the screen is opened afresh.
+    await openMenu(p, "المبيعات", "قائمة الأسعار");
+    await waitFor("the price list", () => p.exists(".report-card"), 120_000);
+    await c.before?.();
+    const open = await p.js<boolean>(
+      "const g = [...document.querySelectorAll('.menu-group')].find((x) => x.dataset.group === arguments[0]); return !!g && g.classList.contains('open');",
+      c.group,
+    );
+    if (!open) await p.clickText(".group-title", c.group);
+    const t = await timeClick(".menu-item", c.item, c.ready);
+    if (run > 0) times.push(t); // the first run warms the caches
+  }
+  results.push({ what: c.what, times });
+});
+
+it("dashboard: a period of the book's last year, chosen on the screen", async () => {
+  const times: number[] = [];
+  await openMenu(p, "الرئيسية", "لوحة المؤشرات");
+  await waitFor("the dashboard", () => p.exists(".dashboard .tile"), 120_000);
+  const end = await p.d.findElement({ css: ".dashboard .toolbar input.date" });
+  await end.sendKeys(Key.chord(Key.CONTROL, "a"));
+  await end.sendKeys(Key.BACK_SPACE);
+  await end.sendKeys(BOOK_LAST_DAY);
+  for (let run = 0; run < RUNS + 1; run++) {
+    await p.clickText(".segmented button", "الشهر ده");
+    await waitFor("the month", () => p.js<boolean>("return [...document.querySelectorAll('.tile-note')].some((t) => t.textContent === 'في ' + arguments[0])", BOOK_LAST_DAY), 120_000);
+    await new Promise((r) => setTimeout(r, 300));
+    const t = await timeClick(".segmented button", "السنة دي", { kind: "tiles-changed" });
+    if (run > 0) times.push(t);
+  }
+  results.push({ what: `dashboard (1 Jan to ${BOOK_LAST_DAY}, the book's last year), on choosing "السنة دي"`, times });
+});
+
+it("sale list: the scroll bar dragged from the top to row 500,000", async () => {
+  const times: number[] = [];
+  const scroller = "document.querySelector('.grid-body')";
+  if (!(await hasSaleList())) {
+    results.push({ what: "sale list: scroll bar to row 500,000", times, note: "no sale list grid in this build" });
+    return;
+  }
+  for (let run = 0; run < RUNS; run++) {
+    await p.js(`${scroller}.scrollTop = 0;`);
+    await new Promise((r) => setTimeout(r, 500));
+    // A drag of the thumb ends as one jump of scrollTop; the rows drawn must
+    // then be the real ones around row 500,000.
+    const t = await p.d.executeAsyncScript<number>(
+      `const [done] = arguments;
+       const el = ${scroller};
+       const rowH = 40;
+       const target = 500000 + ${run} * 1000;
+       const t0 = performance.now();
+       el.scrollTop = target * rowH;
+       const tick = () => {
+         const rows = [...el.querySelectorAll('.grid-row')];
+         const visible = rows.filter((r) => { const b = r.getBoundingClientRect(); const v = el.getBoundingClientRect(); return b.bottom > v.top && b.top < v.bottom; });
+         if (visible.length > 0 && visible.every((r) => !r.textContent.includes('…'))) done(performance.now() - t0);
+         else requestAnimationFrame(tick);
+       };
+       requestAnimationFrame(tick);`,
+    );
+    times.push(t);
+  }
+  results.push({ what: "sale list: scroll bar to row 500,000", times });
+});
