@@ -53,9 +53,9 @@ export function DashboardScreen({ go, openDoc }: ScreenProps) {
 
   return (
     <div className="screen dashboard">
+      {/* On screen the title is the top bar's; this one is for screen readers, and for paper. */}
+      <h1 className="screen-title sr-only print-title">لوحة المؤشرات</h1>
       <div className="toolbar">
-        {/* The visible title is the top bar's; this one is for screen readers. */}
-        <h1 className="screen-title sr-only">لوحة المؤشرات</h1>
         <div className="segmented" role="group" aria-label="الفترة">
           {RANGES.map((r) => (
             <button key={r.id} type="button" className={r.id === range ? "active" : undefined} aria-pressed={r.id === range} onClick={() => choose(r.id)}>
