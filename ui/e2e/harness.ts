@@ -56,6 +56,41 @@ export async function printedText(path: string): Promise<string> {
   return text;
 }
 
+// Letters that differ only by their dots, by the dotless form they share.
+const RASM = new Map<string, string>();
+for (const [group, key] of [
+  ["بتثنيىیٮںئ", "ٮ"],
+  ["جحخ", "ح"],
+  ["دذ", "د"],
+  ["رز", "ر"],
+  ["سش", "س"],
+  ["صض", "ص"],
+  ["طظ", "ط"],
+  ["عغ", "ع"],
+  ["فقڡٯ", "ڡ"],
+  ["هة", "ه"],
+  ["وؤ", "و"],
+  ["اأإآٱ", "ا"],
+]) {
+  for (const ch of group) RASM.set(ch, key);
+}
+
+// What survives of a text in a printed page: the interface's web font
+// builds many letters from a dotless base and separate dot marks, and the
+// text taken out of the PDF keeps only some of the bases: no dots, marks,
+// tatweel or spaces, and none of the letters of the beh and qaf families
+// or the alef. Both sides are reduced alike before they are compared.
+export function letterSkeleton(text: string): string {
+  let out = "";
+  for (const ch of text.normalize("NFKC")) {
+    if (/[\p{Mn}\p{Cf}\p{Zs}\p{Cc}\u0640]/u.test(ch)) continue;
+    const base = RASM.get(ch) ?? ch;
+    if (base === "ٮ" || base === "ڡ" || base === "ا") continue;
+    out += base;
+  }
+  return out;
+}
+
 export class Program {
   readonly dir = mkdtempSync(join(tmpdir(), "varlo-ui-e2e-"));
   readonly env: NodeJS.ProcessEnv;
@@ -185,6 +220,49 @@ export class Program {
 
   async chord(modifier: string, key: string): Promise<void> {
     await this.d.actions().keyDown(modifier).sendKeys(key).keyUp(modifier).perform();
+  }
+
+  // Opens a screen from the sidebar, opening its group first when it is closed.
+  async menu(group: string, item: string): Promise<void> {
+    const shown = await this.js<boolean>(
+      `return [...document.querySelectorAll('.menu-item')].some((e) => e.textContent.trim().startsWith(arguments[0]));`,
+      item,
+    );
+    if (!shown) await this.clickText(".group-title", group);
+    const el = await waitFor(`the menu item ${item}`, async () => {
+      for (const e of await this.d.findElements({ css: ".menu-item" })) if ((await e.getText()).trim().startsWith(item)) return e;
+      return null;
+    });
+    await el!.click();
+  }
+
+  // Moves the page's clock to 10:00 of a local date ("YYYY-MM-DD"), running
+  // on from there; a screen opened afterwards starts from that day. A reload
+  // brings the real clock back.
+  async setToday(date: string): Promise<void> {
+    await this.js(
+      `const Real = window.__realDate ?? Date;
+       window.__realDate = Real;
+       const offset = new Real(arguments[0] + 'T10:00:00').getTime() - Real.now();
+       function Shifted(...a) {
+         if (!new.target) return Real();
+         return a.length === 0 ? new Real(Real.now() + offset) : new Real(...a);
+       }
+       Shifted.prototype = Real.prototype;
+       Shifted.now = () => Real.now() + offset;
+       Shifted.parse = Real.parse;
+       Shifted.UTC = Real.UTC;
+       window.Date = Shifted;`,
+      date,
+    );
+  }
+
+  // A picture of the window as it is on the display. The web driver's own
+  // screenshot does not come back from this web view under Xvfb, so the
+  // display is captured (ImageMagick's import) and cut to the window.
+  async screenshot(path: string): Promise<void> {
+    const [w, h] = await this.js<[number, number]>("return [window.outerWidth, window.outerHeight];");
+    execFileSync("import", ["-window", "root", "-crop", `${w}x${h}+0+0`, "+repage", path]);
   }
 
   async type(selector: string, text: string): Promise<void> {

@@ -56,23 +56,11 @@ export async function typeDate(p: Program, label: string | null, text: string): 
   if (text) await input.sendKeys(text);
 }
 
-// A PNG of the window as the display shows it. The display must have 24-bit
-// colour (xvfb-run -s "-screen 0 1400x900x24").
-export async function screenshot(p: Program, file: string): Promise<void> {
-  const [x, y, w, h] = await p.js<number[]>("return [window.screenX, window.screenY, window.outerWidth, window.outerHeight];");
-  const { execFileSync } = await import("node:child_process");
-  const { fileURLToPath } = await import("node:url");
-  const script = fileURLToPath(new URL("./screenshot.py", import.meta.url));
-  // Let the page draw what it was last asked to before the display is read.
-  await p.js("return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r(null))));");
-  execFileSync("python3", [script, file, String(x), String(y), String(w), String(h)]);
-}
-
 // A screenshot into the folder VARLO_SHOTS names, when it names one; the
 // tests run without it.
 export async function shot(p: Program, name: string): Promise<void> {
   const dir = process.env.VARLO_SHOTS;
   if (!dir) return;
   const { join } = await import("node:path");
-  await screenshot(p, join(dir, `${name}.png`));
+  await p.screenshot(join(dir, `${name}.png`));
 }

@@ -3,6 +3,10 @@
 import type { ComponentType } from "react";
 import type { Info } from "../client/commands";
 import type { Permission, Session } from "../permissions";
+import { AssetsScreen } from "../screens/assets/Assets";
+import { EmployeesScreen } from "../screens/employees/Employees";
+import { PayrollScreen } from "../screens/payroll/Payroll";
+import { SettingsScreen } from "../screens/settings/Settings";
 import { breadcrumb, type Screen, type ScreenId } from "./menu";
 import { DashboardScreen } from "../screens/dashboard/Dashboard";
 import { AccountsScreen } from "../screens/masters/Accounts";
@@ -47,6 +51,10 @@ export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
   vat: VatScreen,
   vatreturn: VatReturnScreen,
   checks: ChecksScreen,
+  employees: EmployeesScreen,
+  payroll: PayrollScreen,
+  assets: AssetsScreen,
+  settings: SettingsScreen,
 };
 
 export function EmptyScreen({ screen }: { screen: Screen }) {
