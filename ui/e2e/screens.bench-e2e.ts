@@ -6,14 +6,14 @@
 // Markdown table to the file VARLO_BENCH_OUT names.
 import { writeFileSync } from "node:fs";
 import { afterAll, beforeAll, it } from "vitest";
-import { Key, Program, waitFor } from "./harness";
+import { Program, waitFor } from "./harness";
 import { openMenu } from "./screens";
 
 const BOOK = process.env.VARLO_BENCH_BOOK ?? "";
 const RUNS = Number(process.env.VARLO_BENCH_RUNS ?? "5");
 const OUT = process.env.VARLO_BENCH_OUT ?? "";
 // The last day the generated ten-year book holds (seed 20160101).
-const BOOK_LAST_DAY = process.env.VARLO_BENCH_LAST_DAY ?? "07/11/2024";
+const BOOK_LAST_DAY = process.env.VARLO_BENCH_LAST_DAY ?? "2024-11-07";
 
 let p: Program;
 const results: { what: string; times: number[]; note?: string }[] = [];
@@ -23,6 +23,9 @@ beforeAll(async () => {
   p = new Program({ ACCOUNTING_DB: BOOK });
   await p.open();
   await waitFor("the frame", () => p.exists(".app"), 600_000);
+  // The page's today is the book's last day, so that "this year" and
+  // "today" hold a busy year, as they do for a shop at work.
+  await p.setToday(BOOK_LAST_DAY);
 });
 
 afterAll(async () => {
@@ -46,16 +49,13 @@ afterAll(async () => {
 // first animation frame in which the screen's table is drawn. (The page's
 // security policy admits no script built from text, so the tests of
 // readiness are written out here.)
-type Ready = { kind: "report"; title: string } | { kind: "dashboard" } | { kind: "list" } | { kind: "tiles-changed" };
+type Ready = { kind: "report"; title: string } | { kind: "dashboard" } | { kind: "list" };
 
 async function timeClick(clickSelector: string, clickText: string, ready: Ready): Promise<number> {
   return p.d.executeAsyncScript<number>(
     `const [sel, text, ready, done] = arguments;
      const el = [...document.querySelectorAll(sel)].find((e) => e.textContent.includes(text));
-     const tilesBefore = [...document.querySelectorAll('.dashboard .tile-value')].map((t) => t.textContent).join('|');
      const isReady = () => {
-       if (ready.kind === 'tiles-changed')
-         return [...document.querySelectorAll('.dashboard .tile-value')].map((t) => t.textContent).join('|') !== tilesBefore;
        if (ready.kind === 'report')
          return document.querySelector('.report-card .report-title')?.textContent === ready.title &&
            document.querySelectorAll('.report-card tbody tr').length > 1;
@@ -94,8 +94,8 @@ async function setRange(range: string) {
 }
 
 const CASES: Case[] = [
-  { what: "dashboard (this year, to today)", group: "الرئيسية", item: "لوحة المؤشرات", ready: dashboardReady, before: () => setRange("year") },
-  { what: "dashboard (all periods, to today)", group: "الرئيسية", item: "لوحة المؤشرات", ready: dashboardReady, before: () => setRange("all") },
+  { what: "dashboard (this year: 1 January to today)", group: "الرئيسية", item: "لوحة المؤشرات", ready: dashboardReady, before: () => setRange("year") },
+  { what: "dashboard (all periods to today)", group: "الرئيسية", item: "لوحة المؤشرات", ready: dashboardReady, before: () => setRange("all") },
   { what: "trial balance (all periods)", group: "التقارير", item: "ميزان المراجعة", ready: reportReady("ميزان المراجعة") },
   { what: "balance sheet (today)", group: "التقارير", item: "المركز المالي", ready: reportReady("المركز المالي") },
   {
@@ -135,24 +135,6 @@ it.each(CASES)("$what", async (c) => {
     if (run > 0) times.push(t); // the first run warms the caches
   }
   results.push({ what: c.what, times });
-});
-
-it("dashboard: a period of the book's last year, chosen on the screen", async () => {
-  const times: number[] = [];
-  await openMenu(p, "الرئيسية", "لوحة المؤشرات");
-  await waitFor("the dashboard", () => p.exists(".dashboard .tile"), 120_000);
-  const end = await p.d.findElement({ css: ".dashboard .toolbar input.date" });
-  await end.sendKeys(Key.chord(Key.CONTROL, "a"));
-  await end.sendKeys(Key.BACK_SPACE);
-  await end.sendKeys(BOOK_LAST_DAY);
-  for (let run = 0; run < RUNS + 1; run++) {
-    await p.clickText(".segmented button", "الشهر ده");
-    await waitFor("the month", () => p.js<boolean>("return [...document.querySelectorAll('.tile-note')].some((t) => t.textContent === 'في ' + arguments[0])", BOOK_LAST_DAY), 120_000);
-    await new Promise((r) => setTimeout(r, 300));
-    const t = await timeClick(".segmented button", "السنة دي", { kind: "tiles-changed" });
-    if (run > 0) times.push(t);
-  }
-  results.push({ what: `dashboard (1 Jan to ${BOOK_LAST_DAY}, the book's last year), on choosing "السنة دي"`, times });
 });
 
 it("sale list: the scroll bar dragged from the top to row 500,000", async () => {
