@@ -144,27 +144,48 @@ it("sale list: the scroll bar dragged from the top to row 500,000", async () => 
     results.push({ what: "sale list: scroll bar to row 500,000", times, note: "no sale list grid in this build" });
     return;
   }
+  const landed: number[] = [];
+  const total = await p.js<number>("return Number(document.querySelector('.doc-list .count-pill').textContent.replace(/,/g, ''));");
+  // Where the thumb is, and how far the list scrolls for a pixel of its
+  // way: measured with one drag first. The list runs right to left, so its
+  // scroll bar is on the left.
+  const g = await p.js<{ x: number; y: number }>(
+    `const el = ${scroller}; const b = el.getBoundingClientRect(); return { x: Math.round(b.left + 5), y: Math.round(b.top + 5) };`,
+  );
+  await p.d.actions().move({ x: g.x, y: g.y }).press().move({ x: g.x, y: g.y + 200, duration: 200 }).release().perform();
+  await new Promise((r) => setTimeout(r, 500));
+  const perPx = (await p.js<number>(`return ${scroller}.scrollTop;`)) / 200;
+  if (!(perPx > 0)) throw new Error("dragging the scroll bar did not scroll the list");
   for (let run = 0; run < RUNS; run++) {
     await p.js(`${scroller}.scrollTop = 0;`);
     await new Promise((r) => setTimeout(r, 500));
-    // A drag of the thumb ends as one jump of scrollTop; the rows drawn must
-    // then be the real ones around row 500,000.
-    const t = await p.d.executeAsyncScript<number>(
-      `const [done] = arguments;
-       const el = ${scroller};
-       const rowH = 40;
-       const target = 500000 + ${run} * 1000;
-       const t0 = performance.now();
-       el.scrollTop = target * rowH;
-       const tick = () => {
-         const rows = [...el.querySelectorAll('.grid-row')];
-         const visible = rows.filter((r) => { const b = r.getBoundingClientRect(); const v = el.getBoundingClientRect(); return b.bottom > v.top && b.top < v.bottom; });
-         if (visible.length > 0 && visible.every((r) => !r.textContent.includes('…'))) done(performance.now() - t0);
-         else requestAnimationFrame(tick);
-       };
-       requestAnimationFrame(tick);`,
+    const row = 500_000 + run * 1000;
+    const to = g.y + Math.round((row * 40) / perPx);
+    // The clock starts when the button is let go and stops at the first
+    // frame whose visible rows are all real ones.
+    await p.js(
+      `const el = ${scroller};
+       window.__drag = null;
+       window.addEventListener('mouseup', () => {
+         const t0 = performance.now();
+         const tick = () => {
+           const v = el.getBoundingClientRect();
+           const rows = [...el.querySelectorAll('.grid-row')].filter((r) => { const b = r.getBoundingClientRect(); return b.bottom > v.top && b.top < v.bottom; });
+           if (rows.length > 0 && rows.every((r) => !r.textContent.includes('…'))) window.__drag = { ms: performance.now() - t0, first: rows[0].textContent, top: el.scrollTop };
+           else requestAnimationFrame(tick);
+         };
+         requestAnimationFrame(tick);
+       }, { once: true, capture: true });`,
     );
-    times.push(t);
+    await p.d.actions().move({ x: g.x, y: g.y }).press().move({ x: g.x, y: to, duration: 300 }).release().perform();
+    const drag = (await waitFor("the rows after the drag", () => p.js<{ ms: number; first: string; top: number } | null>("return window.__drag"), 30_000))!;
+    // A pixel of the thumb's way is over a thousand rows: a drag lands near
+    // the row it aims at, not on it.
+    const reached = Math.round(drag.top / 40);
+    if (Math.abs(reached - row) > (4 * perPx) / 40) throw new Error(`the drag reached row ${reached}, not ${row}`);
+    landed.push(reached);
+    times.push(drag.ms);
   }
-  results.push({ what: "sale list: scroll bar to row 500,000", times });
+  const rows = landed.map((r) => r.toLocaleString("en-US")).join(", ");
+  results.push({ what: `sale list: scroll bar dragged to row 500,000 of ${total.toLocaleString("en-US")} (landed at rows ${rows})`, times });
 });
