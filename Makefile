@@ -2,8 +2,12 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# How long each fuzz target runs: briefly in the tests, an hour in a soak.
+FUZZ_SECONDS ?= 30
+SOAK_SECONDS ?= 3600
 
-.PHONY: run test deps build build-asan bench
+.PHONY: run test deps build build-asan build-fuzz fuzz soak bench
 
 # The window embeds the built interface, so it is built first, and again
 # whenever one of its sources is newer than the page.
@@ -14,9 +18,17 @@ run: deps build
 	@if [ -x $(BUILD)/host/varlo ]; then exec $(BUILD)/host/varlo; \
 	else echo "The window is not built yet: only the libraries and their tests exist so far."; fi
 
-test: deps build build-asan
+test: deps build build-asan build-fuzz
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Each fuzz target for an hour (not part of the tests).
+soak: deps build-fuzz
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(SOAK_SECONDS)
+
+fuzz: deps build-fuzz
+	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 deps:
 	@bash scripts/install.sh
@@ -36,3 +48,9 @@ build: ui/dist/index.html
 build-asan: ui/dist/index.html
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVARLO_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The fuzz targets only, with clang's libFuzzer and the sanitizers.
+build-fuzz:
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARLO_FUZZ=ON \
+	  -DCMAKE_C_COMPILER=clang-16 -DCMAKE_CXX_COMPILER=clang++-16
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)

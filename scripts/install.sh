@@ -8,6 +8,10 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libargon2-dev
   libgtest-dev libgmock-dev
+  # the spreadsheet reader: zip packages, XML, the name keys' lower-casing
+  libzip-dev zlib1g-dev libexpat1-dev libicu-dev
+  # the fuzz build: clang with libFuzzer
+  clang-16 libclang-rt-16-dev
   # password hashes of other Argon2 implementations, for the tests
   argon2 python3-argon2
   # the window, its embedded interface, the updater and the spreadsheet export

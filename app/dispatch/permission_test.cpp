@@ -10,6 +10,7 @@
 
 #include "app/dispatch/dispatch.h"
 #include "app/dispatch/testing_app.h"
+#include "import/cell.h"
 #include "ledger/core/session.h"
 
 namespace {
@@ -159,6 +160,8 @@ Json args_for(const std::string& cmd) {
     return {{"t", {{"kind", "advance"}, {"employee_id", 999}, {"date", "2024-01-01"}, {"amount", 100}}}};
   if (cmd == "payroll_draft") return {{"month", "2024-01"}};
   if (cmd == "payroll_compute" || cmd == "payroll_post") return {{"month", "2024-01"}, {"lines", Json::array()}};
+  // Read from the file that run_matrix opens, which has nothing to add.
+  if (cmd == "import_list_preview" || cmd == "import_list_apply") return {{"kind", "customers"}};
   if (cmd == "set_payroll_settings")  // refused by its rules, after the check
     return {{"settings",
              {{"employee_ins_bp", -1}, {"employer_ins_bp", 0}, {"limits", Json::array()}, {"martyrs_bp", 0},
@@ -215,6 +218,9 @@ Outcome expected(const std::optional<std::string>& role, bool users_exist, const
 
 void run_matrix(TestApp& t, const std::optional<std::string>& role, bool users_exist) {
   const std::string who = role ? *role : users_exist ? "signed out" : "no users";
+  // The list commands look for their file before the permission; import_close
+  // of the run before has emptied the session.
+  t.app->imp.value.source = Grid{{text_cell("no name column")}};
   for (const Case& c : all_cases()) {
     Reply r = t.call(c.cmd, c.args);
     ASSERT_NE(r.kind, Reply::Kind::NotHandled) << c.cmd;
@@ -291,11 +297,11 @@ TEST(PermissionCheck, ArgumentsAreReadBeforeThePermission) {
 
 TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
   TestApp t;
-  EXPECT_EQ(t.err("import_list_preview"), "الأمر ده لسه مش متاح");
+  EXPECT_EQ(t.err("import_erp_preview"), "الأمر ده لسه مش متاح");
   t.make_admin("boss");
   t.make_user("cash", "cashier");
   t.login("cash");
-  EXPECT_EQ(t.err("import_list_preview"), kNotAllowed);
+  EXPECT_EQ(t.err("import_erp_preview"), kNotAllowed);
 }
 
 // A user's stored row counts at every check, not the copy taken at sign-in.

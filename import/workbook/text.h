@@ -1,0 +1,44 @@
+#pragma once
+// Text as the formats store it, turned into UTF-8: UTF-16 code units (xlsb,
+// BIFF8), single bytes of a code page (BIFF5, BIFF8's compressed strings),
+// and the table a workbook keeps its shared strings in.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+void append_utf8_cp(std::string& out, char32_t cp);
+
+// Appends count little-endian UTF-16 code units read from data (which must
+// hold 2 × count bytes); an unpaired surrogate becomes U+FFFD.
+void append_utf16le(std::string& out, const unsigned char* data, std::size_t count);
+
+// Text in a Windows code page (the BIFF CODEPAGE value: 1252, 1256, 10000
+// for Mac Roman, …); an unknown code page is read as 1252.
+class CodePage {
+ public:
+  explicit CodePage(unsigned code_page);
+  ~CodePage();
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+  // Appends the bytes as UTF-8; a byte the page does not map becomes U+FFFD.
+  void append(std::string& out, std::string_view bytes);
+
+ private:
+  void* cd_;  // iconv_t, or (void*)-1 when no converter opened
+};
+
+// Strings of a workbook kept in one buffer, so that a table of millions of
+// short strings costs little more than their text.
+class StringTable {
+ public:
+  void push(std::string_view s);
+  std::size_t size() const { return ends_.size(); }
+  // Precondition: i < size().
+  std::string_view at(std::size_t i) const;
+  std::size_t text_bytes() const { return text_.size(); }
+
+ private:
+  std::string text_;
+  std::vector<std::uint64_t> ends_;
+};
