@@ -11,6 +11,7 @@
 #include "app/commands/doc_view.h"
 #include "app/commands/docs_list.h"
 #include "app/commands/employee_commands.h"
+#include "app/commands/erp_import_commands.h"
 #include "app/commands/import_session_commands.h"
 #include "app/commands/list_import_commands.h"
 #include "app/commands/master_commands.h"
@@ -119,8 +120,8 @@ const std::vector<CommandDef>& table() {
       {"import_open", any_of({P::admin}), cmd_import_open},
       {"import_list_preview", any_of({P::admin}), cmd_import_list_preview},
       {"import_list_apply", any_of({P::admin}), cmd_import_list_apply},
-      {"import_erp_preview", any_of({P::admin}), cmd_pending},
-      {"import_erp_apply", any_of({P::admin}), cmd_pending},
+      {"import_erp_preview", any_of({P::admin}), cmd_import_erp_preview},
+      {"import_erp_apply", any_of({P::admin}), cmd_import_erp_apply},
       {"import_close", signed_in(), cmd_import_close},
       {"import_access_open", any_of({P::admin}), cmd_pending},
       {"import_access_preview", any_of({P::admin}), cmd_pending},

@@ -297,11 +297,11 @@ TEST(PermissionCheck, ArgumentsAreReadBeforeThePermission) {
 
 TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
   TestApp t;
-  EXPECT_EQ(t.err("import_erp_preview"), "الأمر ده لسه مش متاح");
+  EXPECT_EQ(t.err("import_access_preview"), "الأمر ده لسه مش متاح");
   t.make_admin("boss");
   t.make_user("cash", "cashier");
   t.login("cash");
-  EXPECT_EQ(t.err("import_erp_preview"), kNotAllowed);
+  EXPECT_EQ(t.err("import_access_preview"), kNotAllowed);
 }
 
 // A user's stored row counts at every check, not the copy taken at sign-in.

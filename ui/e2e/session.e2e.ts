@@ -22,7 +22,8 @@ afterAll(async () => {
   await p?.stop();
 });
 
-const title = () => p.text(".screen-title");
+// The current screen, by the menu entry the breadcrumb names.
+const title = () => p.text(".crumb-title");
 
 async function openEveryGroup(): Promise<string[]> {
   for (const g of await p.texts(".menu-group:not(.open) .group-name")) await p.clickText(".group-title", g);
@@ -108,13 +109,13 @@ describe("the shell in the window", () => {
   });
 
   it("opens with the function keys only the screens the cashier may see", async () => {
-    // Every title the content shows and whether the page kept each key from the web view.
+    // Every screen the breadcrumb names and whether the page kept each key from the web view.
     await p.js(`
       window.__seen = { titles: [], keys: [] };
       new MutationObserver(() => {
-        const t = document.querySelector('.screen-title');
+        const t = document.querySelector('.crumb-title');
         if (t) window.__seen.titles.push(t.textContent);
-      }).observe(document.querySelector('.content'), { childList: true, subtree: true, characterData: true });
+      }).observe(document.querySelector('.main'), { childList: true, subtree: true, characterData: true });
       window.addEventListener('keydown', (e) => window.__seen.keys.push(e.key + ':' + e.defaultPrevented));
     `);
     await p.press(Key.F1);

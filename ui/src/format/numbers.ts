@@ -97,11 +97,16 @@ export function moneyInputText(amount: number | null | undefined): string {
   return u.sign + u.whole + "." + u.fraction;
 }
 
-// An amount in currency units as a plain number: no grouping, no trailing
-// zeros (12345 → "123.45", 100 → "1", -150 → "-1.5").
-export function plainAmount(amount: number | null | undefined): string {
-  const u = splitUnits(amount, 2);
+// A rate in basis points as a plain percentage figure: 1400 → "14", 1250 →
+// "12.5", 5 → "0.05"; a missing figure → "".
+export function formatBp(bp: number | null | undefined): string {
+  const u = splitUnits(bp, 2);
   if (!u) return "";
   const f = u.fraction.replace(/0+$/, "");
   return u.sign + u.whole + (f ? "." + f : "");
 }
+
+// An amount in currency units as a plain number: no grouping, no trailing
+// zeros (12345 → "123.45", 100 → "1", -150 → "-1.5"). Amounts and rates are
+// both hundredths, so it is the rate's writing.
+export const plainAmount = formatBp;
