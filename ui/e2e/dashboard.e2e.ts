@@ -87,9 +87,7 @@ describe("the dashboard", () => {
     const at = numbers.indexOf(String(small.number));
     expect(at).toBeGreaterThanOrEqual(0);
     await p.js("document.querySelectorAll('.recent tbody tr')[arguments[0]].click()", at);
-    await waitFor("the document view", async () => (await p.texts(".crumb-title, .crumbs *")).some((t) => t.includes("عرض مستند")));
-    await waitFor("the invoice's number", async () =>
-      (await p.texts("h1, h2")).some((t) => t.includes(`فاتورة بيع رقم ${small.number}`)),
-    );
+    await waitFor("the invoice's view", async () => (await p.text(".doc-title")) === `فاتورة بيع رقم ${small.number}`);
+    expect(await p.texts(".crumbs .crumb-part")).toContain("عرض مستند");
   });
 });

@@ -80,7 +80,7 @@ describe("customers", () => {
     const link = `قبض من عميل ${receipt.number} (04/01/2026): 50.00`;
     expect(await p.texts(".open-payments button.link")).toEqual([link]);
     await p.clickText(".open-payments button.link", link);
-    await waitFor("the voucher's view", async () => (await p.texts(".crumbs *")).some((t) => t.includes("عرض مستند")));
+    await waitFor("the voucher's view", async () => (await p.text(".doc-title")) === `سند قبض — قبض من عميل رقم ${receipt.number}`);
   });
 
   it("selects a new customer once saved, with its empty statement", async () => {

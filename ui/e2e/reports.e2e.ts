@@ -260,6 +260,26 @@ describe("printing and exporting every report", () => {
   });
 });
 
+describe("the account ledger", () => {
+  it("opens a line's document on a double click", async () => {
+    // From another screen, so that the ledger opens afresh.
+    await openMenu(p, REPORTS, "ميزان المراجعة");
+    await openMenu(p, REPORTS, "دفتر الأستاذ");
+    await typeDate(p, "من", "");
+    await p.d.findElement({ css: ".report-bar select" }).sendKeys("1201");
+    await waitCard(p, "دفتر أستاذ: 1201 العملاء");
+    const rows = await cardRows(p);
+    expect(rows[1].cells[1]).toMatch(/^فاتورة بيع \d+/);
+    const number = rows[1].cells[1].match(/^فاتورة بيع (\d+)/)![1];
+    const line = await p.d.findElement({ css: ".report-card tbody tr.r-line td.cell-text" });
+    await p.js("arguments[0].scrollIntoView({ block: 'center' });", line);
+    await p.d.actions().doubleClick(line).perform();
+    await waitFor("the invoice's view", async () => (await p.text(".doc-title")) === `فاتورة بيع رقم ${number}`);
+    await p.clickText("button", "رجوع (Esc)");
+    await waitFor("the ledger again", () => p.exists(".report-bar select"));
+  });
+});
+
 describe("the VAT return", () => {
   it("posts a payment to the tax office that names the month due", async () => {
     await openMenu(p, REPORTS, "إقرار الضريبة الشهري");

@@ -145,6 +145,7 @@ it("sale list: the scroll bar dragged from the top to row 500,000", async () => 
     return;
   }
   const landed: number[] = [];
+  const fromPress: number[] = [];
   const total = await p.js<number>("return Number(document.querySelector('.doc-list .count-pill').textContent.replace(/,/g, ''));");
   // Where the thumb is, and how far the list scrolls for a pixel of its
   // way: measured with one drag first. The list runs right to left, so its
@@ -157,35 +158,42 @@ it("sale list: the scroll bar dragged from the top to row 500,000", async () => 
   const perPx = (await p.js<number>(`return ${scroller}.scrollTop;`)) / 200;
   if (!(perPx > 0)) throw new Error("dragging the scroll bar did not scroll the list");
   for (let run = 0; run < RUNS; run++) {
-    await p.js(`${scroller}.scrollTop = 0;`);
-    await new Promise((r) => setTimeout(r, 500));
+    // A list opened afresh each time, with no page but the first in hand.
+    await openMenu(p, "المبيعات", "قائمة الأسعار");
+    await waitFor("the price list", () => p.exists(".report-card"), 120_000);
+    await openMenu(p, "المبيعات", "فواتير البيع");
+    await waitFor("the first rows", () => p.js<boolean>("return [...document.querySelectorAll('.grid-body .grid-row')].some((r) => /\\d/.test(r.textContent) && !r.textContent.includes('…'))"), 120_000);
     const row = 500_000 + run * 1000;
     const to = g.y + Math.round((row * 40) / perPx);
-    // The clock starts when the button is let go and stops at the first
-    // frame whose visible rows are all real ones.
+    // Two clocks, from pressing the thumb and from letting it go, stop at the
+    // first frame after the release whose visible rows are all real ones.
     await p.js(
       `const el = ${scroller};
        window.__drag = null;
+       let pressed = 0;
+       window.addEventListener('mousedown', () => { pressed = performance.now(); }, { once: true, capture: true });
        window.addEventListener('mouseup', () => {
          const t0 = performance.now();
          const tick = () => {
            const v = el.getBoundingClientRect();
            const rows = [...el.querySelectorAll('.grid-row')].filter((r) => { const b = r.getBoundingClientRect(); return b.bottom > v.top && b.top < v.bottom; });
-           if (rows.length > 0 && rows.every((r) => !r.textContent.includes('…'))) window.__drag = { ms: performance.now() - t0, first: rows[0].textContent, top: el.scrollTop };
+           if (rows.length > 0 && rows.every((r) => !r.textContent.includes('…'))) window.__drag = { ms: performance.now() - t0, fromPress: performance.now() - pressed, top: el.scrollTop };
            else requestAnimationFrame(tick);
          };
          requestAnimationFrame(tick);
        }, { once: true, capture: true });`,
     );
     await p.d.actions().move({ x: g.x, y: g.y }).press().move({ x: g.x, y: to, duration: 300 }).release().perform();
-    const drag = (await waitFor("the rows after the drag", () => p.js<{ ms: number; first: string; top: number } | null>("return window.__drag"), 30_000))!;
+    const drag = (await waitFor("the rows after the drag", () => p.js<{ ms: number; fromPress: number; top: number } | null>("return window.__drag"), 30_000))!;
     // A pixel of the thumb's way is over a thousand rows: a drag lands near
     // the row it aims at, not on it.
     const reached = Math.round(drag.top / 40);
     if (Math.abs(reached - row) > (4 * perPx) / 40) throw new Error(`the drag reached row ${reached}, not ${row}`);
     landed.push(reached);
     times.push(drag.ms);
+    fromPress.push(drag.fromPress);
   }
   const rows = landed.map((r) => r.toLocaleString("en-US")).join(", ");
-  results.push({ what: `sale list: scroll bar dragged to row 500,000 of ${total.toLocaleString("en-US")} (landed at rows ${rows})`, times });
+  results.push({ what: `sale list: scroll bar dragged to row 500,000 of ${total.toLocaleString("en-US")}, from letting go (landed at rows ${rows})`, times });
+  results.push({ what: "sale list: the same, from pressing the thumb (the drag takes 300 ms)", times: fromPress });
 });

@@ -10,6 +10,11 @@ export async function openMenu(p: Program, group: string, item: string): Promise
     group,
   );
   if (!open) await p.clickText(".group-title", group);
+  // The sidebar scrolls by itself; an entry below its fold is brought up first.
+  await p.js(
+    "[...document.querySelectorAll('.menu-item')].find((e) => e.textContent.includes(arguments[0]))?.scrollIntoView({ block: 'center' });",
+    item,
+  );
   await p.clickText(".menu-item", item);
 }
 

@@ -107,10 +107,6 @@ export function formatBp(bp: number | null | undefined): string {
 }
 
 // An amount in currency units as a plain number: no grouping, no trailing
-// zeros (12345 → "123.45", 100 → "1", -150 → "-1.5").
-export function plainAmount(amount: number | null | undefined): string {
-  const u = splitUnits(amount, 2);
-  if (!u) return "";
-  const f = u.fraction.replace(/0+$/, "");
-  return u.sign + u.whole + (f ? "." + f : "");
-}
+// zeros (12345 → "123.45", 100 → "1", -150 → "-1.5"). Amounts and rates are
+// both hundredths, so it is the rate's writing.
+export const plainAmount = formatBp;

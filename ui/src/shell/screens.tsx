@@ -42,13 +42,6 @@ export interface ScreenProps {
 }
 
 export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
-  list: DocList,
-  view: DocView,
-  trade: TradeForm,
-  voucher: VoucherForm,
-  adjustment: AdjustmentForm,
-  journal: JournalForm,
-  opening: OpeningForm,
   dashboard: DashboardScreen,
   parties: PartiesScreen,
   items: ItemsScreen,
@@ -66,6 +59,13 @@ export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
   vat: VatScreen,
   vatreturn: VatReturnScreen,
   checks: ChecksScreen,
+  list: DocList,
+  view: DocView,
+  trade: TradeForm,
+  voucher: VoucherForm,
+  adjustment: AdjustmentForm,
+  journal: JournalForm,
+  opening: OpeningForm,
   employees: EmployeesScreen,
   payroll: PayrollScreen,
   assets: AssetsScreen,

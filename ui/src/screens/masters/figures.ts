@@ -2,6 +2,7 @@
 import type { Item } from "../../client/commands";
 import { bpShare } from "../../format/arith";
 import { showDate } from "../../format/dates";
+import { formatBp } from "../../format/numbers";
 import type { Column, ReportSpec, Row } from "../../report/spec";
 
 // Hundredths a unit: the stock value over the balance, halves upward; null
@@ -61,7 +62,7 @@ export function pricesSpec(items: Item[], o: PriceOptions): ReportSpec {
     ...(mixed ? [{ title: "النوع", kind: "text", width: 9 } as Column] : []),
     { title: "الوحدة", kind: "text", width: 9 },
     { title: "السعر", kind: "money" },
-    { title: `شامل الضريبة ${o.vatBp / 100}%`, kind: "money" },
+    { title: `شامل الضريبة ${formatBp(o.vatBp)}%`, kind: "money" },
     ...(o.balance ? [{ title: "الرصيد", kind: "qty" } as Column] : []),
     ...(o.costs
       ? [{ title: "متوسط التكلفة", kind: "money" } as Column, { title: "هامش الربح", kind: "text", width: 10 } as Column]
