@@ -11,7 +11,7 @@ import { ListPanel } from "./ListPanel";
 import { uploadText } from "./texts";
 import { AccessPanel, ErpPanel } from "./WholePanels";
 
-export const FILE_TYPES = ".xlsx,.xls,.xlsb,.ods,.csv,.txt,.accdb,.mdb";
+const FILE_TYPES = ".xlsx,.xls,.xlsb,.ods,.csv,.txt,.accdb,.mdb";
 
 // An upload on its way: the bytes sent so far (null until the engine says).
 interface Sending {
