@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/commands/access_commands.h"
 #include "app/commands/account_ledger.h"
 #include "app/commands/asset_commands.h"
 #include "app/commands/backup_commands.h"
@@ -123,10 +124,10 @@ const std::vector<CommandDef>& table() {
       {"import_erp_preview", any_of({P::admin}), cmd_import_erp_preview},
       {"import_erp_apply", any_of({P::admin}), cmd_import_erp_apply},
       {"import_close", signed_in(), cmd_import_close},
-      {"import_access_open", any_of({P::admin}), cmd_pending},
-      {"import_access_preview", any_of({P::admin}), cmd_pending},
-      {"import_access_apply", any_of({P::admin}), cmd_pending},
-      {"import_access_close", signed_in(), cmd_pending},
+      {"import_access_open", any_of({P::admin}), cmd_import_access_open},
+      {"import_access_preview", any_of({P::admin}), cmd_import_access_preview},
+      {"import_access_apply", any_of({P::admin}), cmd_import_access_apply},
+      {"import_access_close", signed_in(), cmd_import_access_close},
   };
   return t;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "import/access/access_data.h"
 #include "import/import_source.h"
 
 // An uploaded file: its name (the "x-file-name" header) and its bytes.
@@ -22,9 +23,10 @@ struct ImportSession {
   std::optional<ImportSource> source;
 };
 
-// The shared state `acc`: what was read from an Access file.
+// The shared state `acc`: what was read from an Access file (the file itself
+// is gone once read).
 struct AccessSession {
-  std::optional<UploadedFile> file;
+  std::optional<AccessData> data;
 };
 
 template <class T>

@@ -295,9 +295,9 @@ TEST(PermissionCheck, ArgumentsAreReadBeforeThePermission) {
   EXPECT_EQ(t.err("lock_period", {{"until", "2000-01-01"}}), kNotAllowed);
 }
 
-TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
+TEST(PermissionCheck, TheAccessPreviewAnswersAfterItsCheck) {
   TestApp t;
-  EXPECT_EQ(t.err("import_access_preview"), "الأمر ده لسه مش متاح");
+  EXPECT_EQ(t.err("import_access_preview"), "افتح ملف Access الأول");
   t.make_admin("boss");
   t.make_user("cash", "cashier");
   t.login("cash");

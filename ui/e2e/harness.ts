@@ -41,7 +41,10 @@ export async function waitFor<T>(what: string, probe: () => Promise<T>, timeoutM
 }
 
 // The text of the PDF that the window prints to (VARLO_PRINT_TO) once the
-// file has stopped growing; the file is removed, so the next print is new.
+// file has stopped growing, as a reader copying or searching it gets it:
+// after compatibility normalisation, which folds the letters' joined forms
+// back to the letters, and without the direction marks pdftotext adds around
+// right-to-left runs. The file is removed, so the next print is new.
 export async function printedText(path: string): Promise<string> {
   let size = -1;
   await waitFor(`the PDF ${path}`, async () => {
@@ -53,42 +56,7 @@ export async function printedText(path: string): Promise<string> {
   }, 30_000);
   const text = execFileSync("pdftotext", ["-enc", "UTF-8", path, "-"]).toString();
   rmSync(path);
-  return text;
-}
-
-// Letters that differ only by their dots, by the dotless form they share.
-const RASM = new Map<string, string>();
-for (const [group, key] of [
-  ["بتثنيىیٮںئ", "ٮ"],
-  ["جحخ", "ح"],
-  ["دذ", "د"],
-  ["رز", "ر"],
-  ["سش", "س"],
-  ["صض", "ص"],
-  ["طظ", "ط"],
-  ["عغ", "ع"],
-  ["فقڡٯ", "ڡ"],
-  ["هة", "ه"],
-  ["وؤ", "و"],
-  ["اأإآٱ", "ا"],
-]) {
-  for (const ch of group) RASM.set(ch, key);
-}
-
-// What survives of a text in a printed page: the interface's web font
-// builds many letters from a dotless base and separate dot marks, and the
-// text taken out of the PDF keeps only some of the bases: no dots, marks,
-// tatweel or spaces, and none of the letters of the beh and qaf families
-// or the alef. Both sides are reduced alike before they are compared.
-export function letterSkeleton(text: string): string {
-  let out = "";
-  for (const ch of text.normalize("NFKC")) {
-    if (/[\p{Mn}\p{Cf}\p{Zs}\p{Cc}\u0640]/u.test(ch)) continue;
-    const base = RASM.get(ch) ?? ch;
-    if (base === "ٮ" || base === "ڡ" || base === "ا") continue;
-    out += base;
-  }
-  return out;
+  return text.normalize("NFKC").replace(/[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, "");
 }
 
 export class Program {

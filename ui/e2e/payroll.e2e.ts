@@ -2,7 +2,7 @@
 // edited and recomputed, posted, and a payslip printed to PDF.
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { Key, letterSkeleton, printedText, Program, waitFor } from "./harness";
+import { Key, printedText, Program, waitFor } from "./harness";
 
 let p: Program;
 let pdf: string;
@@ -105,11 +105,12 @@ describe("the payroll screen in the window", () => {
     if (process.env.VARLO_SHOTS) await p.screenshot(join(process.env.VARLO_SHOTS, "payslip.png"));
 
     await p.clickText(".payslip button", "طباعة القسيمة");
-    const text = (await printedText(pdf)).normalize("NFKC").replace(/[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, "");
-    expect(letterSkeleton(text)).toContain(letterSkeleton("قسيمة مرتب مارس 2026"));
+    const text = await printedText(pdf);
+    expect(text).toContain("قسيمة مرتب مارس 2026");
+    expect(text).toContain("أحمد علي");
     expect(text).toContain(net);
     for (const label of ["لوحة المؤشرات", "فواتير البيع", "سندات القبض", "كشف المرتبات", "Varlo 0.1.1"]) {
-      expect(letterSkeleton(text)).not.toContain(letterSkeleton(label));
+      expect(text).not.toContain(label);
     }
     await waitFor("the page out of payslip printing", async () => !(await p.js<boolean>("return document.body.classList.contains('print-slip')")));
 

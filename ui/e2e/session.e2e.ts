@@ -80,6 +80,34 @@ describe("the shell in the window", () => {
     await p.js("document.querySelector('.probe').remove();");
   });
 
+  it("prints Arabic that reads back out of the PDF letter for letter", async () => {
+    // Every letter alone, first, in the middle and last in a word (those that
+    // join only the letter before them alone and last), the lam-alefs, words
+    // that other faces print as glyphs of no letter or split in two, and
+    // figures, in each weight the pages use.
+    const joinsBoth = [..."بتثجحخسشصضطظعغفقكلمنهيئ"].map((c) => `${c} ${c}ب ب${c}ب ب${c}`);
+    const joinsBefore = [..."اأإآدذرزوؤةى"].map((c) => `${c} ب${c}`);
+    const lines = [...joinsBoth, ...joinsBefore, "لا لأ لإ لآ بلا سلأ", "ء شيء هيئة حسن مريم", "ضريبة القيمة المضافة 1,234.50"];
+    await p.js(
+      `const probe = document.createElement('div');
+      probe.className = 'probe';
+      for (const weight of ['400', '600', '700', '800']) {
+        for (const line of arguments[0]) {
+          const el = document.createElement('p');
+          el.style.fontWeight = weight;
+          el.textContent = line;
+          probe.appendChild(el);
+        }
+      }
+      document.body.appendChild(probe);`,
+      lines,
+    );
+    await p.js("setTimeout(() => window.print(), 0);");
+    const paper = (await printedText(pdf)).split("\n").map((l) => l.trim());
+    for (const line of lines) expect(paper.filter((l) => l === line), line).toHaveLength(4);
+    await p.js("document.querySelector('.probe').remove();");
+  });
+
   it("asks for a login once a user exists and the first one signs out", async () => {
     expect(await p.call("user_create", { name: "sara ahmed", password: "secret1", role: "admin" })).toEqual({ ok: 1 });
     expect(await p.call("user_create", { name: "mona", password: "secret2", role: "cashier" })).toEqual({ ok: 2 });
