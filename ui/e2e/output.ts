@@ -1,11 +1,11 @@
 // What a report leaves outside the window: the PDF the print call writes and
 // the workbook the export writes, read back as text and rows.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Program } from "./harness";
-import { waitFor } from "./harness";
+import { printedText, waitFor } from "./harness";
 
 // The folders a program needs for printing to a file and for exports: the
 // print target and a home whose Downloads folder receives the workbooks.
@@ -14,67 +14,22 @@ export function outputEnv(): { dir: string; pdf: string; env: NodeJS.ProcessEnv 
   return { dir, pdf: join(dir, "print.pdf"), env: { VARLO_PRINT_TO: join(dir, "print.pdf"), HOME: join(dir, "home") } };
 }
 
-const BIDI_MARKS = /[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g;
-
-// A text's skeleton as it survives printing. The web font builds many letters
-// from a dotless base and separate dot marks, and writes ligatures of lam and
-// alef, so that the text read back from a PDF keeps an isolated or final
-// letter as its dotless base, loses a medial dotted letter, a hamza's alef
-// and a lam-alef altogether, and gains blanks where they stood: "ميزان
-// المراجعة" reads back as "م راں المراحعه". The skeleton keeps only the
-// letters that always survive, each under the form it shares with the
-// letters that differ from it by dots alone.
-const DROPPED = new Set([..."بتثنيىئیٮںفقڡٯاأإآٱلءؤ"]);
-const SHARED: Record<string, string> = {};
-for (const [group, key] of [
-  ["جحخ", "ح"],
-  ["دذ", "د"],
-  ["رز", "ر"],
-  ["سش", "س"],
-  ["صض", "ص"],
-  ["طظ", "ط"],
-  ["عغ", "ع"],
-  ["هةە", "ه"],
-  ["كک", "ك"],
-] as const) {
-  for (const ch of group) SHARED[ch] = key;
-}
-
-export function rasm(text: string): string {
-  return [...text.normalize("NFKC")]
-    .filter((ch) => !/[\p{M}\p{Cf}\p{Z}\p{Cc}\p{P}\u0640]/u.test(ch) && !/\s/.test(ch) && !DROPPED.has(ch))
-    .map((ch) => SHARED[ch] ?? ch)
-    .join("");
-}
-
-// The page's text after compatibility normalisation, as printed.
-export function pdfText(pdf: string): string {
-  const raw = execFileSync("pdftotext", ["-enc", "UTF-8", pdf, "-"]).toString("utf8");
-  return raw.normalize("NFKC").replace(BIDI_MARKS, "");
-}
-
-export function pdfHolds(text: string, wanted: string): boolean {
-  const w = wanted.normalize("NFKC");
-  return text.includes(w) || rasm(text).includes(rasm(w));
-}
-
-// Presses the card's print button and waits for the whole file.
+// Presses the card's print button and answers the printed text (as
+// printedText of the harness reads it).
 export async function printCard(p: Program, pdf: string): Promise<string> {
   rmSync(pdf, { force: true });
   await p.clickText(".report-card button", "طباعة / PDF");
-  let size = -1;
-  await waitFor(
-    "the printed PDF",
-    async () => {
-      if (!existsSync(pdf)) return false;
-      const now = statSync(pdf).size;
-      const done = now > 0 && now === size;
-      size = now;
-      return done;
-    },
-    30_000,
-  );
-  return pdfText(pdf);
+  return printedText(pdf);
+}
+
+// Whether a printed text holds a line of the page. The text read back from
+// the PDF puts a parenthesis or colon that stands between an Arabic run and
+// a number by where its glyph is drawn, not where it is written ("دفتر أستاذ:
+// 1101 الخزينة" reads back as "دفتر أستاذ 1101 :الخزينة"), so those marks and
+// the blanks around them are left out of both before they are compared.
+export function printedHolds(printed: string, line: string): boolean {
+  const plain = (t: string) => t.normalize("NFKC").replace(/[():]/g, " ").replace(/\s+/g, " ").trim();
+  return plain(printed).includes(plain(line));
 }
 
 function xmlText(s: string): string {

@@ -5,7 +5,7 @@ import { readdirSync, rmSync } from "node:fs";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { accountIds, BOOK_YEAR, must, postBook } from "./book";
 import { Program, waitFor } from "./harness";
-import { exportCard, outputEnv, pdfHolds, printCard, rasm, workbookRows } from "./output";
+import { exportCard, outputEnv, printCard, printedHolds, workbookRows } from "./output";
 import { cardHeads, cardRows, openMenu, shot, sidebarLabels, typeDate, waitCard, type CardRow } from "./screens";
 
 const REPORTS = "التقارير";
@@ -227,14 +227,14 @@ describe("printing and exporting every report", () => {
     await openMenu(p, REPORTS, item);
     await prepare?.();
     await waitCard(p, title);
-    const cardText = rasm((await p.text(".report-card")) ?? "");
-    // A label whose printed skeleton is short, or that the card holds itself, says nothing.
-    const labels = (await sidebarLabels(p)).filter((l) => rasm(l).length >= 4 && !cardText.includes(rasm(l)));
-    expect(labels.length).toBeGreaterThan(5);
+    // A label that the card holds itself says nothing about the sidebar.
+    const cardText = ((await p.text(".report-card")) ?? "").normalize("NFKC");
+    const labels = (await sidebarLabels(p)).map((l) => l.normalize("NFKC")).filter((l) => l !== "" && !cardText.includes(l));
+    expect(labels.length).toBeGreaterThan(10);
 
     const printed = await printCard(p, out.pdf);
-    expect(pdfHolds(printed, title)).toBe(true);
-    for (const l of labels) expect(pdfHolds(printed, l), l).toBe(false);
+    expect(printedHolds(printed, title), printed.slice(0, 200)).toBe(true);
+    for (const l of labels) expect(printedHolds(printed, l), l).toBe(false);
 
     const rows = await cardRows(p);
     const heads = await cardHeads(p);
