@@ -11,10 +11,20 @@ import { JournalForm } from "../screens/documents/JournalForm";
 import { TradeForm } from "../screens/documents/TradeForm";
 import { VoucherForm } from "../screens/documents/VoucherForm";
 import { EmployeesScreen } from "../screens/employees/Employees";
+import { ImportScreen } from "../screens/import/Import";
 import { OpeningForm } from "../screens/opening/OpeningForm";
 import { PayrollScreen } from "../screens/payroll/Payroll";
 import { SettingsScreen } from "../screens/settings/Settings";
 import { breadcrumb, type Screen, type ScreenId } from "./menu";
+import { DashboardScreen } from "../screens/dashboard/Dashboard";
+import { AccountsScreen } from "../screens/masters/Accounts";
+import { ItemsScreen } from "../screens/masters/Items";
+import { PartiesScreen } from "../screens/masters/Parties";
+import { PricesScreen } from "../screens/masters/Prices";
+import { ChecksScreen } from "../screens/reports/Checks";
+import { CashFlowScreen, EquityScreen, MonthlyScreen, NotesScreen } from "../screens/reports/MoreStatements";
+import { BalanceScreen, IncomeScreen, LedgerScreen, StockScreen, TrialScreen, VatScreen } from "../screens/reports/Statements";
+import { VatReturnScreen } from "../screens/reports/VatReturn";
 
 export interface ScreenProps {
   screen: Screen;
@@ -32,6 +42,23 @@ export interface ScreenProps {
 }
 
 export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
+  dashboard: DashboardScreen,
+  parties: PartiesScreen,
+  items: ItemsScreen,
+  prices: PricesScreen,
+  accounts: AccountsScreen,
+  income: IncomeScreen,
+  balance: BalanceScreen,
+  trial: TrialScreen,
+  cashflow: CashFlowScreen,
+  equity: EquityScreen,
+  notes: NotesScreen,
+  monthly: MonthlyScreen,
+  ledger: LedgerScreen,
+  stock: StockScreen,
+  vat: VatScreen,
+  vatreturn: VatReturnScreen,
+  checks: ChecksScreen,
   list: DocList,
   view: DocView,
   trade: TradeForm,
@@ -42,6 +69,7 @@ export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
   employees: EmployeesScreen,
   payroll: PayrollScreen,
   assets: AssetsScreen,
+  import: ImportScreen,
   settings: SettingsScreen,
 };
 
