@@ -12,7 +12,9 @@ namespace {
 // account's or a party's lines without fetching each line's row (with its
 // memo). The document list's search finds a party's documents of a kind,
 // and the few with a note or an employee, through the three docs indexes
-// after them; the dashboard reads the party vouchers through the last.
+// after them; the dashboard reads the party vouchers through the last. An
+// employee's balances read the employee's lines of an account from the
+// last index without each line's row.
 const char* kReadIndexes = R"SQL(
 CREATE INDEX IF NOT EXISTS stock_moves_doc ON stock_moves(doc_id);
 CREATE INDEX IF NOT EXISTS stock_moves_item_cover ON stock_moves(item_id, date, qty_milli, value, doc_id);
@@ -24,6 +26,8 @@ CREATE INDEX IF NOT EXISTS docs_noted ON docs(kind, number) WHERE note <> '';
 CREATE INDEX IF NOT EXISTS docs_employee ON docs(employee_id, kind) WHERE employee_id IS NOT NULL;
 CREATE INDEX IF NOT EXISTS docs_party_vouchers ON docs(kind, voucher_type, party_id, total)
   WHERE kind IN ('receipt', 'payment') AND party_id IS NOT NULL;
+CREATE INDEX IF NOT EXISTS journal_lines_employee_cover ON journal_lines(employee_id, account_id, entry_id, debit, credit)
+  WHERE employee_id IS NOT NULL;
 )SQL";
 
 // A family of running totals: its table, the triggers that keep it, the

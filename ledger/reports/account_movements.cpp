@@ -15,7 +15,7 @@ Result<std::vector<AccountMovement>> account_movements(Conn& c, std::string_view
       "SELECT a.id, a.code, a.name, a.type, a.category, a.is_cash, coalesce(m.before, 0), coalesce(m.debit, 0), "
       "coalesce(m.credit, 0) FROM accounts a "
       "LEFT JOIN (SELECT account_id, sum(before) AS before, sum(debit) AS debit, sum(credit) AS credit FROM (" +
-      totals_in_period("SELECT a.id AS account_id, 0 AS before, t.debit AS debit, t.credit AS credit "
+      totals_to_and_before("SELECT a.id AS account_id, 0 AS before, t.debit AS debit, t.credit AS credit "
                        "FROM accounts a CROSS JOIN {} t ON t.account_id = a.id AND",
                        "SELECT a.id, t.debit - t.credit, -t.debit, -t.credit "
                        "FROM accounts a CROSS JOIN {} t ON t.account_id = a.id AND",

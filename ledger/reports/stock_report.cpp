@@ -18,7 +18,7 @@ Result<std::vector<StockReportRow>> stock_report_build(Conn& c, const std::optio
       "coalesce(s.iq, 0), coalesce(s.iv, 0), coalesce(s.xq, 0), coalesce(s.xv, 0) FROM items i "
       "LEFT JOIN (SELECT item_id, sum(oq) AS oq, sum(ov) AS ov, sum(iq) AS iq, sum(iv) AS iv, sum(xq) AS xq, "
       "sum(xv) AS xv FROM (" +
-      totals_in_period("SELECT i.id AS item_id, 0 AS oq, 0 AS ov, t.in_qty AS iq, t.in_value AS iv, "
+      totals_to_and_before("SELECT i.id AS item_id, 0 AS oq, 0 AS ov, t.in_qty AS iq, t.in_value AS iv, "
                        "t.out_qty AS xq, t.out_value AS xv FROM items i CROSS JOIN {} t ON t.item_id = i.id AND",
                        "SELECT i.id, t.in_qty - t.out_qty, t.in_value - t.out_value + t.other_value, -t.in_qty, "
                        "-t.in_value, -t.out_qty, -t.out_value FROM items i CROSS JOIN {} t ON t.item_id = i.id AND",

@@ -25,8 +25,15 @@ std::string totals_through(std::string_view select, std::string_view family, int
 std::string totals_before_period(std::string_view select, std::string_view family, int f, int t,
                                  std::string_view from, std::string_view to);
 
-// What a period from ?f to ?t adds to each key: `plus` over the totals up
-// to ?t, then `minus` (the same select with its values negated) over what
-// the period brings in. Summed per key, the rows give the period's own.
+// `plus` over the totals up to ?t, then `minus` over what a period from ?f
+// to ?t brings in (totals_before_period): `minus` may carry the balance
+// brought in beside the period's values negated.
+std::string totals_to_and_before(std::string_view plus, std::string_view minus, std::string_view family, int f, int t,
+                                 std::string_view from, std::string_view to);
+
+// What a period from ?f to ?t adds to each key, as rows of `plus` and of
+// `minus` (the same select with its values negated) that summed per key give
+// the period's own and nothing else. Within one year only its months and
+// days are read.
 std::string totals_in_period(std::string_view plus, std::string_view minus, std::string_view family, int f, int t,
                              std::string_view from, std::string_view to);

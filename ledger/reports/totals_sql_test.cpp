@@ -66,6 +66,9 @@ TEST(TotalsSql, PeriodsReadThroughTheLevelsMatchTheRows) {
           "SELECT coalesce(sum(v), 0) FROM (" + totals_in_period(plus, minus, "x", 1, 2, p.from, p.to) + ")";
       const std::int64_t want = std::string_view(p.from) <= p.to ? by_rows(c, key, p.from, p.to) : 0;
       EXPECT_EQ(*sql_i64(c, period, p.from, p.to, key), want);
+      const std::string split =
+          "SELECT coalesce(sum(v), 0) FROM (" + totals_to_and_before(plus, minus, "x", 1, 2, p.from, p.to) + ")";
+      EXPECT_EQ(*sql_i64(c, split, p.from, p.to, key), want);
       const std::string up_to =
           "SELECT coalesce(sum(v), 0) FROM (" + totals_through(plus, "x", 2, Through::UpTo) + ")";
       EXPECT_EQ(*sql_i64(c, up_to, p.from, p.to, key), by_rows(c, key, "0000-00-00", p.to));
