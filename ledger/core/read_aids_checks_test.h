@@ -95,3 +95,20 @@ inline const std::string kVoucherRestsWrong = totals_disagree(
     "AS rest FROM docs d WHERE d.party_id IS NOT NULL AND d.kind IN ('receipt', 'payment') AND d.voucher_type IN "
     "('customer_receipt', 'discount_allowed', 'bad_debt', 'supplier_payment', 'discount_earned') "
     "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id)");
+
+#include <vector>
+
+struct TotalsCheck {
+  const char* name;
+  std::string sql;
+};
+
+// Every family of running totals and counts against the rows it sums.
+inline std::vector<TotalsCheck> totals_checks() {
+  return {{"accounts", kDayTotalsWrong},           {"items", kItemTotalsWrong},
+          {"counts", kDocCountsWrong},             {"parties", kPartyTotalsWrong},
+          {"party sales", kPartySalesTotalsWrong}, {"item sales", kItemSalesTotalsWrong},
+          {"trade", kTradeTotalsWrong},            {"cash", kCashTotalsWrong},
+          {"voucher rests", kVoucherRestsWrong},   {"levels", kLevelsWrong},
+          {"party counts", kPartyCountsWrong}};
+}

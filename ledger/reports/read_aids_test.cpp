@@ -126,21 +126,8 @@ TEST(ReadAids, ARestoredCopyWithoutThemGetsThem) {
 
 namespace {
 
-struct Check {
-  const char* name;
-  std::string sql;
-};
-
-std::vector<Check> every_check() {
-  return {{"accounts", kDayTotalsWrong},           {"items", kItemTotalsWrong},
-          {"counts", kDocCountsWrong},             {"parties", kPartyTotalsWrong},
-          {"party sales", kPartySalesTotalsWrong}, {"item sales", kItemSalesTotalsWrong},
-          {"trade", kTradeTotalsWrong},            {"cash", kCashTotalsWrong},
-          {"voucher rests", kVoucherRestsWrong},   {"levels", kLevelsWrong}};
-}
-
 void expect_right(Conn& c, const std::string& after) {
-  for (const auto& k : every_check()) EXPECT_EQ(count(c, k.sql.c_str()), 0) << k.name << " after " << after;
+  for (const auto& k : totals_checks()) EXPECT_EQ(count(c, k.sql.c_str()), 0) << k.name << " after " << after;
 }
 
 // A sale's lines of items, written after its row as the postings do.
