@@ -178,6 +178,7 @@ Result<Conn> Conn::open(const std::string& path, bool create, bool read_only) {
     return fail(std::move(e));
   }
   sqlite3_extended_result_codes(db, 0);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   Conn c;
   c.impl_ = std::make_unique<Impl>();
   c.impl_->db = db;
@@ -231,7 +232,7 @@ std::string Conn::filename() const {
 // ---- Tx ----
 
 Result<Tx> Tx::begin(Conn& c) {
-  auto r = c.exec("BEGIN DEFERRED");
+  auto r = c.exec("BEGIN IMMEDIATE");
   if (!r) return fail(r.error());
   return Tx(c);
 }
@@ -258,9 +259,11 @@ Status Tx::commit() {
 // ---- Savepoint ----
 
 Result<Savepoint> Savepoint::begin(Conn& c, std::string name) {
-  auto r = c.exec(("SAVEPOINT " + name).c_str());
+  const bool outer = !c.in_transaction();
+  const std::string sql = outer ? "BEGIN IMMEDIATE" : "SAVEPOINT " + name;
+  auto r = c.exec(sql.c_str());
   if (!r) return fail(r.error());
-  return Savepoint(c, std::move(name));
+  return Savepoint(c, std::move(name), outer);
 }
 
 Savepoint::~Savepoint() { rollback(); }
@@ -268,13 +271,18 @@ Savepoint::~Savepoint() { rollback(); }
 void Savepoint::rollback() {
   if (!open_) return;
   open_ = false;
+  if (outer_) {
+    if (c_->in_transaction()) (void)c_->exec("ROLLBACK");
+    return;
+  }
   (void)c_->exec(("ROLLBACK TO " + name_).c_str());
   (void)c_->exec(("RELEASE " + name_).c_str());
 }
 
 Status Savepoint::release() {
   if (!open_) return fail(error_db("savepoint is not open"));
-  auto r = c_->exec(("RELEASE " + name_).c_str());
+  const std::string sql = outer_ ? "COMMIT" : "RELEASE " + name_;
+  auto r = c_->exec(sql.c_str());
   if (!r) {
     rollback();
     return r;
