@@ -2,6 +2,8 @@
 
 #include <list>
 
+#include "ledger/core/full_disk_vfs.h"
+
 // ---- Stmt ----
 
 Stmt::Stmt(Stmt&& o) noexcept : stmt_(o.stmt_), in_use_(o.in_use_), db_(o.db_), bind_rc_(o.bind_rc_) {
@@ -170,6 +172,7 @@ Result<Conn> Conn::open(const std::string& path, bool create, bool read_only) {
   // Debian's SQLite is built to read URIs even without the flag; a relative
   // name that looks like one is made explicitly relative so it stays a name.
   std::string name = path.starts_with("file:") ? "./" + path : path;
+  full_disk_vfs_install();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
