@@ -218,7 +218,10 @@ Result<Stmt> Conn::prepare(std::string_view sql) {
   if (rc != SQLITE_OK) return fail(error_from_sqlite(impl_->db));
   if (!s) return fail(error_db("empty statement"));
   if (it != impl_->by_sql.end()) return Stmt(s, nullptr, impl_->db);  // nested use: an uncached copy
+  // A statement left unfinalized would keep the connection from ever closing.
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
   impl_->entries.push_back({s, true});
+  owned.release();
   Impl::Cached* entry = &impl_->entries.back();
   impl_->by_sql.emplace(std::move(key), entry);
   return Stmt(s, &entry->in_use, impl_->db);
