@@ -10,6 +10,7 @@
 
 #include "app/dispatch/dispatch.h"
 #include "app/dispatch/testing_app.h"
+#include "app/dispatch/testing_args.h"
 #include "ledger/core/records.h"
 #include "ledger/core/session.h"
 
@@ -167,60 +168,6 @@ std::vector<Case> by_argument(const std::string& cmd, const Stored& s) {
   return out;
 }
 
-// Arguments that pass the reader and change nothing that the next case relies on.
-Json args_for(const std::string& cmd) {
-  if (cmd == "login") return {{"name", "nobody"}, {"password", "wrong-password"}};
-  if (cmd == "user_create") return {{"name", "  "}, {"password", "secret1"}, {"role", "viewer"}};
-  if (cmd == "user_update") return {{"id", 999}, {"role", "viewer"}, {"active", true}};
-  if (cmd == "user_password") return {{"id", 999}, {"password", "secret1"}};
-  if (cmd == "set_company")
-    return {{"company",
-             {{"name", "Acme"}, {"activity", ""}, {"phone", ""}, {"address", ""}, {"tax_id", ""},
-              {"commercial_reg", ""}, {"footer", ""}}}};
-  if (cmd == "lock_period") return {{"until", "2000-01-01"}};
-  if (cmd == "backup_restore") return {{"name", "varlo-missing.db"}};
-  if (cmd == "open_whatsapp") return {{"number", "123"}, {"text", "x"}};
-  if (cmd == "account_create")
-    return {{"account", {{"code", ""}, {"name", ""}, {"type", "asset"}, {"category", ""}}}};
-  if (cmd == "parties_search") return {{"kind", "customer"}, {"q", ""}};
-  if (cmd == "party_get" || cmd == "party_statement") return {{"id", 999}};
-  if (cmd == "party_balances") return {{"kind", "supplier"}};
-  if (cmd == "items_search") return {{"q", ""}};
-  if (cmd == "item_save") return {{"id", 999}, {"item", {{"name", "x"}, {"unit", "u"}}}};
-  if (cmd == "docs_list") return {{"kind", "sale"}, {"search", ""}, {"offset", 0}, {"limit", 10}};
-  if (cmd == "doc_get" || cmd == "returnable_lines") return {{"id", 999}};
-  if (cmd == "adjustment_post") return {{"date", "2000-01-01"}, {"note", ""}, {"lines", Json::array()}};
-  if (cmd == "journal_post") return {{"date", "2000-01-01"}, {"memo", ""}, {"lines", Json::array()}};
-  if (cmd == "opening_post")
-    return {{"opening", {{"date", "2000-01-01"}, {"accounts", {{{"account_id", 1}, {"debit", 0}, {"credit", 0}}}}}}};
-  if (cmd == "open_invoices" || cmd == "open_payments") return {{"partyId", 999}};
-  if (cmd == "doc_void") return {{"id", 999}, {"date", "2000-01-01"}, {"reason", "x"}};
-  if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
-  if (cmd == "dashboard") return {{"to", "2024-01-31"}};
-  if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
-  if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
-  if (cmd == "account_ledger") return {{"id", 1}};
-  if (cmd == "assets_register") return {{"asOf", "2000-01-31"}};
-  if (cmd == "assets_schedule") return {{"year", 2000}};
-  if (cmd == "asset_save")
-    return {{"id", 999}, {"asset", {{"name", "x"}, {"acquired", "2000-01-01"}, {"cost", 100}, {"life_months", 12}}}};
-  if (cmd == "depreciation_post") return {{"through", "2000-01"}};
-  if (cmd == "asset_dispose") return {{"disposal", {{"asset_id", 999}, {"date", "2000-01-01"}}}};
-  if (cmd == "set_dep_same_month") return {{"same", true}};
-  if (cmd == "export_xlsx") return {{"spec", {{"title", "x"}, {"columns", Json::array()}, {"rows", Json::array()}}}};
-  if (cmd == "employee_save") return {{"id", 999}, {"employee", {{"name", "x"}, {"basic", 0}}}};
-  if (cmd == "employee_statement") return {{"id", 999}};
-  if (cmd == "employee_tx")
-    return {{"t", {{"kind", "advance"}, {"employee_id", 999}, {"date", "2024-01-01"}, {"amount", 100}}}};
-  if (cmd == "payroll_draft") return {{"month", "2024-01"}};
-  if (cmd == "payroll_compute" || cmd == "payroll_post") return {{"month", "2024-01"}, {"lines", Json::array()}};
-  if (cmd == "set_payroll_settings")  // refused by its rules, after the check
-    return {{"settings",
-             {{"employee_ins_bp", -1}, {"employer_ins_bp", 0}, {"limits", Json::array()}, {"martyrs_bp", 0},
-              {"exemption", 0}, {"brackets", Json::array()}, {"phase_out", Json::array()}}}};
-  return Json::object();
-}
-
 // Every command of the command table, in its order, with logout last: it
 // ends the sign-in of the scenario. A command without a rule above fails.
 std::vector<Case> all_cases(const Stored& s) {
@@ -234,7 +181,7 @@ std::vector<Case> all_cases(const Stored& s) {
     }
     if (cmd == "logout") continue;
     if (rule->second != "by argument") {
-      cases.push_back({cmd, cmd, rule->second, args_for(cmd)});
+      cases.push_back({cmd, cmd, rule->second, command_args(cmd)});
       continue;
     }
     auto variants = by_argument(cmd, s);
@@ -283,17 +230,6 @@ void run_matrix(TestApp& t, const Stored& s, const std::optional<std::string>& r
     EXPECT_EQ(outcome_name(classify(r)), std::string(outcome_name(expected(role, users_exist, c.rule))))
         << who << " / " << c.label << " answered " << r.json;
   }
-}
-
-// The export writes into the Downloads folder and asks the desktop to show the
-// file: both are pointed into the test's folder, with no desktop to answer.
-void desktop_isolate(const TempDir& dir) {
-  const std::string home = (dir.path / "home").string();
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-  setenv("XDG_DATA_DIRS", (home + "/none").c_str(), 1);
-  for (const char* v : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(v);
 }
 
 TEST(PermissionCheck, EveryCommandForEveryRoleSignedInOrNot) {
