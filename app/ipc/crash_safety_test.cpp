@@ -7,6 +7,7 @@
 // 5,000), VARLO_CRASH_SEED the seed of the choices and the moments.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -67,14 +68,21 @@ struct Tally {
 void one_life(const Sandbox& s, const std::string& db, Shop& shop, std::mt19937_64& moments, Tally& tally) {
   LiveIpc p(s.tmp.path, s.env_db(db));
   ASSERT_TRUE(p.started());
-  // Some kills land while the program opens the books.
-  const auto moment = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 150000)(moments));
+  // One life in eight is cut while the program opens the books; the others
+  // count their moment from its first answer, however long opening takes.
+  const bool in_start_up = std::uniform_int_distribution<int>(0, 7)(moments) == 0;
+  const auto moment =
+      std::chrono::microseconds(std::uniform_int_distribution<int>(0, in_start_up ? 40000 : 150000)(moments));
+  std::atomic<bool> counting{in_start_up};
   std::jthread killer([&] {
+    while (!counting) std::this_thread::sleep_for(std::chrono::microseconds(200));
     std::this_thread::sleep_for(moment);
     p.kill();
   });
   bool started = false;
-  if (auto session = p.call("session")) {
+  auto session = p.call("session");
+  counting = true;
+  if (session) {
     started = true;
     EXPECT_TRUE(session->contains("ok")) << session->dump();
     if (auto checks = p.call("integrity_checks"); checks && checks->contains("ok")) {

@@ -36,10 +36,10 @@ inline const Rule kWhole[] = {
     {"an audit row of a posting without its document",
      "SELECT a.doc_id FROM audit_log a WHERE (a.action = 'post' AND NOT EXISTS (SELECT 1 FROM docs WHERE id = a.doc_id)) "
      "OR (a.action = 'void' AND NOT EXISTS (SELECT 1 FROM docs WHERE voucher_type = 'reversal' AND ref_doc_id = a.doc_id))"},
-    {"a document without its entry (only a count that moved no value, or its reversal, has none)",
+    {"a document without its entry (only a count that moved no value, its reversal, or an empty opening has none)",
      "SELECT d.id FROM docs d WHERE NOT EXISTS (SELECT 1 FROM journal_entries e WHERE e.doc_id = d.id) "
      "AND NOT ((d.kind = 'adjustment' OR d.voucher_type IS 'reversal') "
-     "AND EXISTS (SELECT 1 FROM stock_moves m WHERE m.doc_id = d.id))"},
+     "AND EXISTS (SELECT 1 FROM stock_moves m WHERE m.doc_id = d.id)) AND NOT (d.kind = 'opening' AND d.total = 0)"},
     {"an entry that does not balance or has fewer than two lines",
      "SELECT e.doc_id FROM journal_entries e LEFT JOIN journal_lines l ON l.entry_id = e.id GROUP BY e.id "
      "HAVING count(l.id) < 2 OR sum(l.debit) <> sum(l.credit)"},
