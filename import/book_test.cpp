@@ -115,7 +115,7 @@ const std::map<std::string, FileCase> kFiles = {
 // The grid's shape as the conversions see it: rows and their widths.
 std::size_t grid_width(const Grid& g) {
   std::size_t w = 0;
-  for (const Row& r : g) w = std::max(w, r.size());
+  for (const GridRow& r : g) w = std::max(w, r.size());
   return w;
 }
 
@@ -201,15 +201,27 @@ TEST(SheetGrid, AMissingOrUnreadableSheetHasThePartsText) {
 }
 
 TEST(OpenBook, EveryRefusalHasTheNotAWorkbookText) {
-  const std::string xlsx = fixture::read_file(kSheets + "/date.xlsx");
-  const std::string xls = fixture::read_file(kSheets + "/date.xls");
+  auto half = [](const std::string& file) {
+    const std::string bytes = fixture::read_file(kSheets + "/" + file);
+    return bytes.substr(0, bytes.size() / 2);
+  };
   const std::string bomb = fixture::xlsx_file("<row><c t=\"inlineStr\"><is><t>" + std::string(4 << 20, '0') +
                                               "</t></is></c></row>");
-  for (const std::string& bytes : {std::string("الاسم,التليفون\n"), xlsx.substr(0, 3000), xls.substr(0, 3000),
-                                   bomb, fixture::compound_file({{"EncryptionInfo", "x"}, {"EncryptedPackage", "y"}})}) {
-    auto book = open_book(bytes);
-    ASSERT_FALSE(book.has_value());
-    EXPECT_EQ(error_text(book.error()), kNotWorkbook);
+  struct Case { std::string name; std::string bytes; };
+  for (const Case& c : {
+           Case{"a text file named .xlsx", "الاسم,التليفون\nأحمد,0100\n"},
+           Case{"truncated xlsx", half("issues.xlsx")},
+           Case{"truncated xlsb", half("issues.xlsb")},
+           Case{"truncated ods", half("issues.ods")},
+           Case{"truncated xls", half("issues.xls")},
+           Case{"a zip bomb", bomb},
+           Case{"an encrypted OOXML package",
+                fixture::compound_file({{"EncryptionInfo", "x"}, {"EncryptedPackage", "y"}})},
+           Case{"an xls with a password", fixture::xls_file(0x0600, fixture::biff(0x002F, std::string(54, '\x01')), "S", "")},
+       }) {
+    auto book = open_book(c.bytes);
+    ASSERT_FALSE(book.has_value()) << c.name;
+    EXPECT_EQ(error_text(book.error()), kNotWorkbook) << c.name;
   }
 }
 

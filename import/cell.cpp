@@ -33,7 +33,7 @@ const Cell& col_index(const Grid& grid, std::uint64_t row, std::string_view colu
   static const Cell empty;
   std::uint32_t col = 0;
   if (row == 0 || row > grid.size() || !column_number(column, col)) return empty;
-  const Row& r = grid[row - 1];
+  const GridRow& r = grid[row - 1];
   if (col >= r.size()) return empty;
   return r[col];
 }

@@ -20,8 +20,8 @@ Cell text_cell(std::string text);
 Cell number_cell(double number);
 
 // Row index 0 is sheet row 1; cell index 0 of a row is column A.
-using Row = std::vector<Cell>;
-using Grid = std::vector<Row>;
+using GridRow = std::vector<Cell>;
+using Grid = std::vector<GridRow>;
 
 // The cell at a 1-based sheet row and a column written in upper-case letters
 // (A … Z, AA, …). Row 0, a row past the grid, a column past the row or any

@@ -94,7 +94,7 @@ Result<Grid> read_csv(std::string_view bytes) {
   // The specials are ASCII, so walking the valid UTF-8 byte by byte meets
   // them exactly where a walk by characters would.
   Grid rows;
-  Row row;
+  GridRow row;
   std::string field;
   std::size_t cells = 0;
   bool quoted = false;
@@ -104,7 +104,7 @@ Result<Grid> read_csv(std::string_view bytes) {
   };
   auto finish_row = [&] {
     rows.push_back(std::move(row));
-    row = Row{};
+    row = GridRow{};
   };
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {

@@ -107,11 +107,15 @@ TEST(ReadCsv, EncodingErrorsHaveTheirTexts) {
 }
 
 TEST(ReadCsv, RefusesMoreCellsThanASheetMayHold) {
-  const std::string lines(kMaxCsvCells + 1, '\n');
-  auto g = read_csv(lines);
-  ASSERT_FALSE(g.has_value());
-  EXPECT_EQ(error_text(g.error()), "الملف كبير أوي: فيه أكتر من 2000000 خانة");
-  EXPECT_TRUE(read_csv(std::string(kMaxCsvCells, '\n')).has_value());
+  // n commas make n + 1 fields; each line feed ends a row of at least one.
+  for (const std::string& over : {std::string(kMaxCsvCells, ','), std::string(kMaxCsvCells + 1, '\n')}) {
+    auto g = read_csv(over);
+    ASSERT_FALSE(g.has_value());
+    EXPECT_EQ(error_text(g.error()), "الملف كبير أوي: فيه أكتر من 2000000 خانة");
+  }
+  auto at_limit = read_csv(std::string(kMaxCsvCells - 1, ','));
+  ASSERT_TRUE(at_limit.has_value());
+  EXPECT_EQ((*at_limit)[0].size(), kMaxCsvCells);
 }
 
 TEST(ReadCsv, SevenHundredFiftyRowsAllRead) {

@@ -24,8 +24,10 @@ for exe in "$build"/fuzz/*_fuzz; do
   rm -rf "$seeds"
   python3 scripts/fuzz_seeds.py "$name" "$sheets" "$seeds"
   committed=$(find import -type d -path "*/fuzz_seeds/$name" | head -n 1)
+  dict=$(find import -path "*/fuzz_dicts/$name.dict" | head -n 1)
   mkdir -p "$build/corpus/$name"
   "$exe" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+    ${dict:+-dict="$dict"} \
     -artifact_prefix="$build/artifacts/$name-" \
     "$build/corpus/$name" "$seeds" ${committed:+"$committed"} >"$build/logs/$name.log" 2>&1 &
   pids+=($!)

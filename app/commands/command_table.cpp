@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/commands/access_commands.h"
 #include "app/commands/account_ledger.h"
 #include "app/commands/asset_commands.h"
 #include "app/commands/backup_commands.h"
@@ -11,6 +12,9 @@
 #include "app/commands/doc_view.h"
 #include "app/commands/docs_list.h"
 #include "app/commands/employee_commands.h"
+#include "app/commands/erp_import_commands.h"
+#include "app/commands/import_session_commands.h"
+#include "app/commands/list_import_commands.h"
 #include "app/commands/master_commands.h"
 #include "app/commands/messaging_commands.h"
 #include "app/commands/open_items.h"
@@ -114,16 +118,16 @@ const std::vector<CommandDef>& table() {
       // export
       {"export_xlsx", signed_in(), cmd_export_xlsx},
       // imports; the two close commands ask for a signed-in user while users exist
-      {"import_open", any_of({P::admin}), cmd_pending},
-      {"import_list_preview", any_of({P::admin}), cmd_pending},
-      {"import_list_apply", any_of({P::admin}), cmd_pending},
-      {"import_erp_preview", any_of({P::admin}), cmd_pending},
-      {"import_erp_apply", any_of({P::admin}), cmd_pending},
-      {"import_close", signed_in(), cmd_pending},
-      {"import_access_open", any_of({P::admin}), cmd_pending},
-      {"import_access_preview", any_of({P::admin}), cmd_pending},
-      {"import_access_apply", any_of({P::admin}), cmd_pending},
-      {"import_access_close", signed_in(), cmd_pending},
+      {"import_open", any_of({P::admin}), cmd_import_open},
+      {"import_list_preview", any_of({P::admin}), cmd_import_list_preview},
+      {"import_list_apply", any_of({P::admin}), cmd_import_list_apply},
+      {"import_erp_preview", any_of({P::admin}), cmd_import_erp_preview},
+      {"import_erp_apply", any_of({P::admin}), cmd_import_erp_apply},
+      {"import_close", signed_in(), cmd_import_close},
+      {"import_access_open", any_of({P::admin}), cmd_import_access_open},
+      {"import_access_preview", any_of({P::admin}), cmd_import_access_preview},
+      {"import_access_apply", any_of({P::admin}), cmd_import_access_apply},
+      {"import_access_close", signed_in(), cmd_import_access_close},
   };
   return t;
 }

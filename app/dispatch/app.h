@@ -1,15 +1,24 @@
 #pragma once
 // The shared states that set-up registers and every command handler reaches
 // by name: `state` (the database), `dir` (the backups folder), `imp` and `acc`
-// (the import sessions); and the clock of the application core.
+// (the import sessions); the mark of the last whole-business preview; the
+// clock of the application core and the way Access files are read.
 #include "app/dispatch/clock.h"
 #include "app/dispatch/db_state.h"
 #include "app/dispatch/import_sessions.h"
+#include "app/dispatch/scratch_state.h"
+#include "import/access/access_read.h"
+
+// The helper program "varlo-access-read" in the running program's folder.
+AccessReading access_reading_beside_program();
 
 struct App {
   DbState state;
   BackupDir dir;
   Guarded<ImportSession> imp;
   Guarded<AccessSession> acc;
+  ScratchState scratch;
   Clock clock;
+  // How Access files are read: the helper beside the running program.
+  AccessReading access = access_reading_beside_program();
 };

@@ -2,12 +2,14 @@
 // The one entry of every command: the window and varlo-ipc hand a Request to
 // dispatch() and send back its Reply.
 //
-//   Request{cmd, args, body, file_name}
+//   Request{cmd, args, body, file_name, upload}
 //     cmd        the command's name, compared exactly with the command table
 //     args       one JSON object, its keys the argument names
 //     body       the raw request body: the file's bytes for the two upload
 //                commands (import_open, import_access_open), else empty
 //     file_name  the "x-file-name" header of an upload, else empty
+//     upload     the body holds a file's bytes (possibly none), rather than
+//                the request being an argument object
 //
 //   Reply dispatch(App&, const Request&)
 //     Ok         json = the answer as JSON text
@@ -35,6 +37,7 @@ struct Request {
   Json args = Json::object();
   std::string body;
   std::string file_name;
+  bool upload = false;
 };
 
 Reply dispatch(App& app, const Request& req);

@@ -11,6 +11,7 @@
 #include "app/dispatch/dispatch.h"
 #include "app/dispatch/testing_app.h"
 #include "app/dispatch/testing_args.h"
+#include "import/cell.h"
 #include "ledger/core/records.h"
 #include "ledger/core/session.h"
 
@@ -224,6 +225,9 @@ Outcome expected(const std::optional<std::string>& role, bool users_exist, const
 
 void run_matrix(TestApp& t, const Stored& s, const std::optional<std::string>& role, bool users_exist) {
   const std::string who = role ? *role : users_exist ? "signed out" : "no users";
+  // The list commands look for their file before the permission; import_close
+  // of the run before has emptied the session.
+  t.app->imp.value.source = Grid{{text_cell("no name column")}};
   for (const Case& c : all_cases(s)) {
     Reply r = t.call(c.cmd, c.args);
     ASSERT_NE(r.kind, Reply::Kind::NotHandled) << c.cmd;
@@ -322,13 +326,13 @@ TEST(PermissionCheck, ArgumentsAreReadBeforeThePermission) {
   EXPECT_EQ(t.err("lock_period", {{"until", "2000-01-01"}}), kNotAllowed);
 }
 
-TEST(PermissionCheck, NotYetBuiltCommandsAnswerAfterTheirCheck) {
+TEST(PermissionCheck, TheAccessPreviewAnswersAfterItsCheck) {
   TestApp t;
-  EXPECT_EQ(t.err("import_list_preview"), "الأمر ده لسه مش متاح");
+  EXPECT_EQ(t.err("import_access_preview"), "افتح ملف Access الأول");
   t.make_admin("boss");
   t.make_user("cash", "cashier");
   t.login("cash");
-  EXPECT_EQ(t.err("import_list_preview"), kNotAllowed);
+  EXPECT_EQ(t.err("import_access_preview"), kNotAllowed);
 }
 
 // A user's stored row counts at every check, not the copy taken at sign-in.

@@ -53,6 +53,8 @@ inline Json command_args(const std::string& cmd) {
     return {{"t", {{"kind", "advance"}, {"employee_id", 999}, {"date", "2024-01-01"}, {"amount", 100}}}};
   if (cmd == "payroll_draft") return {{"month", "2024-01"}};
   if (cmd == "payroll_compute" || cmd == "payroll_post") return {{"month", "2024-01"}, {"lines", Json::array()}};
+  // Read from the file of the import session, which has nothing to add.
+  if (cmd == "import_list_preview" || cmd == "import_list_apply") return {{"kind", "customers"}};
   if (cmd == "set_payroll_settings")  // refused by its rules, after the check
     return {{"settings",
              {{"employee_ins_bp", -1}, {"employer_ins_bp", 0}, {"limits", Json::array()}, {"martyrs_bp", 0},

@@ -1,10 +1,10 @@
 #include "app/ipc/ipc_lines.h"
 
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 #include "app/dispatch/dispatch.h"
+#include "import/workbook/limits.h"
 #include "ledger/core/text.h"
 
 namespace {
@@ -30,8 +30,13 @@ std::string ipc_line(App& app, std::string_view line) {
     const std::string path = file->get<std::string>();
     std::ifstream f(path, std::ios::binary);
     if (!f) return err_line("cannot read the file " + path);
-    req.body.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    // One byte past the upload limit is enough for the command to refuse
+    // the file; a larger one is never read whole.
+    char chunk[1 << 16];
+    while (req.body.size() <= kMaxUploadBytes && f.read(chunk, sizeof chunk).gcount() > 0)
+      req.body.append(chunk, static_cast<std::size_t>(f.gcount()));
     if (f.bad()) return err_line("cannot read the file " + path);
+    req.upload = true;
     if (auto name = j.find("name"); name != j.end() && name->is_string()) req.file_name = name->get<std::string>();
   }
 

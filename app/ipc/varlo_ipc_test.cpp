@@ -118,15 +118,17 @@ TEST(VarloIpc, ADeeplyNestedRequestIsRefusedAndTheNextAnswered) {
 
 TEST(VarloIpc, UploadsTakeTheFileAsTheBody) {
   Sandbox s;
-  const fs::path file = s.tmp.path / "customers.xlsx";
-  std::ofstream(file, std::ios::binary) << "PK\x03\x04";
+  const fs::path file = s.tmp.path / "customers.csv";
+  std::ofstream(file, std::ios::binary) << "الاسم\nأحمد\n";
   IpcRun r = run_ipc(s.tmp.path, s.env_db((s.tmp.path / "a.db").string()),
-                  {Json{{"cmd", "import_open"}, {"file", file.string()}, {"name", "customers.xlsx"}}.dump(),
+                  {Json{{"cmd", "import_open"}, {"file", file.string()}, {"name", "customers.csv"}}.dump(),
+                   req("import_list_preview", {{"kind", "customers"}}),
                    Json{{"cmd", "import_open"}, {"file", (s.tmp.path / "missing.xlsx").string()}}.dump()});
-  ASSERT_EQ(r.lines.size(), 2u) << r.out;
-  EXPECT_EQ(r.lines[0], R"({"err":"الأمر ده لسه مش متاح"})");
+  ASSERT_EQ(r.lines.size(), 3u) << r.out;
+  EXPECT_EQ(r.lines[0], R"({"ok":{"kind":"csv","sheets":[]}})");
+  EXPECT_EQ(r.lines[1], R"({"ok":{"columns":["الاسم"],"rows":[{"row":2,"values":["أحمد"],"error":null}],"ok":1,"bad":0}})");
   const Json missing{{"err", "cannot read the file " + (s.tmp.path / "missing.xlsx").string()}};
-  EXPECT_EQ(r.lines[1], missing.dump());
+  EXPECT_EQ(r.lines[2], missing.dump());
 }
 
 TEST(VarloIpc, ServesTheFixedAssetCommands) {

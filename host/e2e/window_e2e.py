@@ -173,27 +173,6 @@ def case_local_storage_survives_a_restart(r):
     assert r.s.js("return localStorage.getItem('varlo.e2e');") == "محفوظ"
 
 
-# Letters that differ only by their dots, by the dotless form they share.
-RASM = {}
-for group, key in (("بتثنيىٮںئ", "ٮ"), ("جحخ", "ح"), ("دذ", "د"), ("رز", "ر"), ("سش", "س"), ("صض", "ص"),
-                   ("طظ", "ط"), ("عغ", "ع"), ("فقڡٯ", "ڡ"), ("هة", "ه"), ("وؤ", "و"), ("اأإآٱ", "ا")):
-    for ch in group:
-        RASM[ord(ch)] = key
-
-
-def rasm(text):
-    """The text's letter skeleton: no dots, marks, tatweel or spaces. A web font
-    that builds letters from a dotless base and separate dot marks prints
-    glyphs whose extracted text is only the base letters, and pdftotext may
-    split a word where a letter does not join the next."""
-    out = []
-    for ch in unicodedata.normalize("NFKC", text):
-        if unicodedata.category(ch) in ("Mn", "Cf", "Zs", "Cc") or ch in "\u0640\n\f":
-            continue
-        out.append(RASM.get(ord(ch), ch))
-    return "".join(out)
-
-
 def case_print_to_pdf(r):
     heading = r.s.js("const h = document.querySelector('h1, h2'); return h ? h.textContent.trim() : '';")
     assert heading, "the page has no heading"
@@ -210,10 +189,11 @@ def case_print_to_pdf(r):
     assert os.path.exists(r.pdf) and os.path.getsize(r.pdf) > 0, "no PDF was written"
     text = subprocess.run(["pdftotext", "-enc", "UTF-8", r.pdf, "-"], capture_output=True,
                           check=True).stdout.decode()
+    # The text as a reader copying or searching the page gets it: the letters'
+    # joined forms folded back to the letters, without pdftotext's direction marks.
     bidi_marks = dict.fromkeys(map(ord, "\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"))
     norm = unicodedata.normalize("NFKC", text).translate(bidi_marks)
-    want = unicodedata.normalize("NFKC", heading)
-    assert want in norm or rasm(want) in rasm(norm), (heading, text)
+    assert unicodedata.normalize("NFKC", heading) in norm, (heading, text)
 
 
 CASES = [

@@ -9,6 +9,7 @@ IpcDispatch app_bridge(App& app) {
     req.args = r.args;
     req.body = r.body;
     req.file_name = r.file_name;
+    req.upload = ipc_is_upload(r.cmd);
     Reply rep = dispatch(app, req);
     IpcReply out;
     out.json = std::move(rep.json);

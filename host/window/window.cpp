@@ -4,6 +4,7 @@
 #include <webkit2/webkit2.h>
 
 #include <atomic>
+#include <clocale>
 #include <memory>
 #include <thread>
 
@@ -304,6 +305,9 @@ int window_run(const AppConfig& cfg, IpcDispatch dispatch, const ProgramImage& i
     g_printerr("cannot open the display\n");
     return 1;
   }
+  // GTK takes the locale from the environment; numbers the program reads and
+  // writes as text keep the decimal point.
+  setlocale(LC_NUMERIC, "C");
   std::unique_ptr<Window, WindowDeleter> w(window_open(cfg, std::move(dispatch), image, opts));
   g_signal_connect(w->window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   gtk_main();

@@ -152,7 +152,7 @@ std::string bytes_text(std::string_view bytes, CodePage& cp) {
 
 }  // namespace
 
-ReadResult<XlsBook> xls_open(std::string stream) {
+BookResult<XlsBook> xls_open(std::string stream) {
   XlsBook book;
   book.stream = std::move(stream);
   std::string_view s = book.stream;
@@ -219,7 +219,7 @@ ReadResult<XlsBook> xls_open(std::string stream) {
   return book;
 }
 
-ReadResult<Sheet> xls_sheet(const XlsBook& book, std::size_t index) {
+BookResult<Sheet> xls_sheet(const XlsBook& book, std::size_t index) {
   using K = SheetCell::Kind;
   std::string_view s = book.stream;
   Record r;

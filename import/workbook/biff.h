@@ -21,7 +21,7 @@ struct XlsBook {
 
 // Reads the globals. Fails Encrypted when the workbook is protected by a
 // password (FILEPASS), Damaged when the records do not hold together.
-ReadResult<XlsBook> xls_open(std::string stream);
+BookResult<XlsBook> xls_open(std::string stream);
 
 // Precondition: index < book.sheets.size().
-ReadResult<Sheet> xls_sheet(const XlsBook& book, std::size_t index);
+BookResult<Sheet> xls_sheet(const XlsBook& book, std::size_t index);

@@ -55,7 +55,7 @@ bool follow(const std::vector<std::uint32_t>& table, std::uint32_t start, std::u
 
 bool is_compound_file(std::string_view bytes) { return bytes.size() >= 512 && bytes.substr(0, 8) == kMagic; }
 
-ReadResult<CompoundFile> cfb_open(std::string_view bytes) {
+BookResult<CompoundFile> cfb_open(std::string_view bytes) {
   if (!is_compound_file(bytes)) return read_fail(ReadError::Kind::NotWorkbook, "no compound file");
   CompoundFile cf;
   cf.bytes = bytes;
@@ -168,7 +168,7 @@ int cfb_find(const CompoundFile& cf, std::string_view name) {
   return -1;
 }
 
-ReadResult<std::string> cfb_read(const CompoundFile& cf, int index) {
+BookResult<std::string> cfb_read(const CompoundFile& cf, int index) {
   const CompoundFile::Entry& e = cf.entries[static_cast<std::size_t>(index)];
   if (e.size > cf.bytes.size()) return damaged("stream size past the file");
   std::string out;

@@ -30,7 +30,7 @@ bool is_compound_file(std::string_view bytes);
 
 // Precondition: bytes outlive the result. Fails Damaged when the header, the
 // tables or the directory do not hold together.
-ReadResult<CompoundFile> cfb_open(std::string_view bytes);
+BookResult<CompoundFile> cfb_open(std::string_view bytes);
 
 // The index of the stream named `name` (compared without regard to ASCII
 // letter case) among the root storage's children, or -1.
@@ -38,4 +38,4 @@ int cfb_find(const CompoundFile& cf, std::string_view name);
 
 // The whole stream of the entry at `index`; Damaged when its chain is broken
 // or runs past the file.
-ReadResult<std::string> cfb_read(const CompoundFile& cf, int index);
+BookResult<std::string> cfb_read(const CompoundFile& cf, int index);

@@ -1,5 +1,5 @@
 #pragma once
-// Small workbooks built in memory for the tests: zip packages (honest or
+// Small workbooks built in memory for the tests and the benchmark: zip packages (honest or
 // with lying sizes), compound files, BIFF records and minimal xlsx, xlsb and
 // ods packages, so that each test shows its case in a few lines.
 #include <zlib.h>

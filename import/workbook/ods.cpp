@@ -209,14 +209,14 @@ struct OdsHandler : XmlHandler {
   }
 };
 
-ReadResult<Sheet> finish(OdsHandler& h, bool parsed, const std::string& why) {
+BookResult<Sheet> finish(OdsHandler& h, bool parsed, const std::string& why) {
   if (h.refused) return read_fail(ReadError::Kind::TooLarge, "sheet above the cell limit");
   if (!parsed && !h.done) return damaged("content: " + why);
   if (!h.done) return read_fail(ReadError::Kind::NoSheet, "no such table");
   return std::move(h.builder).finish();
 }
 
-ReadResult<void> stream_content(const ZipArchive& zip, OdsHandler& h, XmlParser& p, bool& ok) {
+BookResult<void> stream_content(const ZipArchive& zip, OdsHandler& h, XmlParser& p, bool& ok) {
   ok = true;
   auto streamed = zip.stream(kContent, [&](std::string_view piece) {
     ok = p.feed(piece, false);
@@ -230,7 +230,7 @@ ReadResult<void> stream_content(const ZipArchive& zip, OdsHandler& h, XmlParser&
 
 }  // namespace
 
-ReadResult<std::vector<std::string>> ods_parse_names(std::string_view content) {
+BookResult<std::vector<std::string>> ods_parse_names(std::string_view content) {
   OdsHandler h;
   XmlParser p(h);
   h.parser = &p;
@@ -238,7 +238,7 @@ ReadResult<std::vector<std::string>> ods_parse_names(std::string_view content) {
   return std::move(h.names);
 }
 
-ReadResult<Sheet> ods_parse_sheet(std::string_view content, std::size_t index) {
+BookResult<Sheet> ods_parse_sheet(std::string_view content, std::size_t index) {
   OdsHandler h;
   h.target = index;
   XmlParser p(h);
@@ -247,7 +247,7 @@ ReadResult<Sheet> ods_parse_sheet(std::string_view content, std::size_t index) {
   return finish(h, ok, p.error());
 }
 
-ReadResult<std::vector<std::string>> ods_open(const ZipArchive& zip) {
+BookResult<std::vector<std::string>> ods_open(const ZipArchive& zip) {
   OdsHandler h;
   XmlParser p(h);
   h.parser = &p;
@@ -261,7 +261,7 @@ ReadResult<std::vector<std::string>> ods_open(const ZipArchive& zip) {
   return std::move(h.names);
 }
 
-ReadResult<Sheet> ods_sheet(const ZipArchive& zip, std::size_t index) {
+BookResult<Sheet> ods_sheet(const ZipArchive& zip, std::size_t index) {
   OdsHandler h;
   h.target = index;
   XmlParser p(h);

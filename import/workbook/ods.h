@@ -12,10 +12,10 @@
 #include "import/workbook/zip.h"
 
 // The table names of content.xml, in order.
-ReadResult<std::vector<std::string>> ods_open(const ZipArchive& zip);
+BookResult<std::vector<std::string>> ods_open(const ZipArchive& zip);
 // The cells of the table at `index` (0-based, as ods_open lists them).
-ReadResult<Sheet> ods_sheet(const ZipArchive& zip, std::size_t index);
+BookResult<Sheet> ods_sheet(const ZipArchive& zip, std::size_t index);
 
 // The parsers on content.xml held in memory (the fuzz targets drive them).
-ReadResult<std::vector<std::string>> ods_parse_names(std::string_view content);
-ReadResult<Sheet> ods_parse_sheet(std::string_view content, std::size_t index);
+BookResult<std::vector<std::string>> ods_parse_names(std::string_view content);
+BookResult<Sheet> ods_parse_sheet(std::string_view content, std::size_t index);

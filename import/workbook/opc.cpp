@@ -56,7 +56,7 @@ bool relationship_is(const Relationship& r, std::string_view kind) {
   return (slash == std::string_view::npos ? t : t.substr(slash + 1)) == kind;
 }
 
-ReadResult<std::vector<Relationship>> read_relationships(const ZipArchive& zip,
+BookResult<std::vector<Relationship>> read_relationships(const ZipArchive& zip,
                                                           std::string_view part) {
   std::size_t slash = part.rfind('/');
   std::string rels = slash == std::string_view::npos

@@ -19,7 +19,7 @@ struct Relationship {
 // The relationships of a part ("xl/workbook.xml" → "xl/_rels/workbook.xml.rels";
 // "" → "_rels/.rels"). A missing relationships part gives none; a malformed
 // one fails Damaged.
-ReadResult<std::vector<Relationship>> read_relationships(const ZipArchive& zip,
+BookResult<std::vector<Relationship>> read_relationships(const ZipArchive& zip,
                                                           std::string_view part);
 
 // True when the type's last path segment equals `kind` ("officeDocument",

@@ -17,7 +17,7 @@ struct ReadError {
 };
 
 template <class T>
-using ReadResult = std::expected<T, ReadError>;
+using BookResult = std::expected<T, ReadError>;
 
 inline std::unexpected<ReadError> read_fail(ReadError::Kind kind, std::string detail) {
   return std::unexpected(ReadError{kind, std::move(detail)});

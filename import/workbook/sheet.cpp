@@ -32,7 +32,7 @@ bool SheetBuilder::add(std::uint64_t row, std::uint64_t col, SheetCell::Kind kin
   return true;
 }
 
-ReadResult<Sheet> SheetBuilder::finish() && {
+BookResult<Sheet> SheetBuilder::finish() && {
   if (refused_) return read_fail(ReadError::Kind::TooLarge, "sheet above the cell limit");
   if (!sorted_) {
     std::stable_sort(cells_.begin(), cells_.end(), [](const SheetCell& a, const SheetCell& b) {

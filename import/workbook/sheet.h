@@ -43,7 +43,7 @@ class SheetBuilder {
   bool add(std::uint64_t row, std::uint64_t col, SheetCell::Kind kind, double number,
            std::string text = {});
   // Sorts, keeps the last cell written at each place, and checks the size.
-  ReadResult<Sheet> finish() &&;
+  BookResult<Sheet> finish() &&;
 
  private:
   std::vector<SheetCell> cells_;

@@ -21,7 +21,7 @@ struct BookData {
 
 namespace {
 
-ReadResult<Workbook> open_compound(std::shared_ptr<BookData> data) {
+BookResult<Workbook> open_compound(std::shared_ptr<BookData> data) {
   auto cf = cfb_open(data->bytes);
   if (!cf) return std::unexpected(cf.error());
   // A password-protected OOXML workbook is a compound file of its own kind.
@@ -44,7 +44,7 @@ ReadResult<Workbook> open_compound(std::shared_ptr<BookData> data) {
   return w;
 }
 
-ReadResult<Workbook> open_package(std::shared_ptr<BookData> data) {
+BookResult<Workbook> open_package(std::shared_ptr<BookData> data) {
   auto zip = ZipArchive::open(data->bytes);
   if (!zip) return std::unexpected(zip.error());
   data->zip = std::move(*zip);
@@ -90,7 +90,7 @@ ReadResult<Workbook> open_package(std::shared_ptr<BookData> data) {
 
 }  // namespace
 
-ReadResult<Workbook> open_workbook(std::string bytes) {
+BookResult<Workbook> open_workbook(std::string bytes) {
   if (bytes.size() > kMaxUploadBytes) return read_fail(ReadError::Kind::TooLarge, "upload above the limit");
   auto data = std::make_shared<BookData>();
   data->bytes = std::move(bytes);
@@ -100,7 +100,7 @@ ReadResult<Workbook> open_workbook(std::string bytes) {
   return read_fail(ReadError::Kind::NotWorkbook, "no workbook format");
 }
 
-ReadResult<Sheet> read_sheet(const Workbook& book, std::string_view name) {
+BookResult<Sheet> read_sheet(const Workbook& book, std::string_view name) {
   std::size_t index = 0;
   while (index < book.sheet_names.size() && book.sheet_names[index] != name) ++index;
   if (index == book.sheet_names.size() || !book.data)

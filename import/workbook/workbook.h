@@ -28,9 +28,9 @@ struct Workbook {
 // package or an xls with FILEPASS), NotWorkbook for anything else that is
 // not one of the four formats, Damaged when it is one but does not hold
 // together (a truncated file, for instance).
-ReadResult<Workbook> open_workbook(std::string bytes);
+BookResult<Workbook> open_workbook(std::string bytes);
 
 // The cells of the first sheet named exactly `name` (byte for byte). Fails
 // NoSheet when there is none, TooLarge past the limits, Damaged when its
 // data cannot be read.
-ReadResult<Sheet> read_sheet(const Workbook& book, std::string_view name);
+BookResult<Sheet> read_sheet(const Workbook& book, std::string_view name);

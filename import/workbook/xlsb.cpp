@@ -113,7 +113,7 @@ struct Fields {
 
 }  // namespace
 
-ReadResult<std::vector<SheetRef>> xlsb_parse_workbook(std::string_view data) {
+BookResult<std::vector<SheetRef>> xlsb_parse_workbook(std::string_view data) {
   std::vector<SheetRef> sheets;
   Records recs(data);
   Record r;
@@ -131,7 +131,7 @@ ReadResult<std::vector<SheetRef>> xlsb_parse_workbook(std::string_view data) {
   return sheets;
 }
 
-ReadResult<void> xlsb_parse_strings(std::string_view data, StringTable& out) {
+BookResult<void> xlsb_parse_strings(std::string_view data, StringTable& out) {
   Records recs(data);
   Record r;
   while (recs.next(r)) {
@@ -148,7 +148,7 @@ ReadResult<void> xlsb_parse_strings(std::string_view data, StringTable& out) {
   return {};
 }
 
-ReadResult<Sheet> xlsb_parse_sheet(std::string_view data, const StringTable& strings) {
+BookResult<Sheet> xlsb_parse_sheet(std::string_view data, const StringTable& strings) {
   using K = SheetCell::Kind;
   SheetBuilder builder;
   Records recs(data);
@@ -217,7 +217,7 @@ ReadResult<Sheet> xlsb_parse_sheet(std::string_view data, const StringTable& str
   return std::move(builder).finish();
 }
 
-ReadResult<XlsbBook> xlsb_open(const ZipArchive& zip, std::string_view workbook_part) {
+BookResult<XlsbBook> xlsb_open(const ZipArchive& zip, std::string_view workbook_part) {
   auto data = zip.read(workbook_part);
   if (!data) {
     if (data.error().kind == ReadError::Kind::NoSheet) return damaged("no workbook part");
@@ -246,7 +246,7 @@ ReadResult<XlsbBook> xlsb_open(const ZipArchive& zip, std::string_view workbook_
   return book;
 }
 
-ReadResult<Sheet> xlsb_sheet(const ZipArchive& zip, const XlsbBook& book, std::size_t index) {
+BookResult<Sheet> xlsb_sheet(const ZipArchive& zip, const XlsbBook& book, std::size_t index) {
   const SheetRef& ref = book.sheets[index];
   if (ref.part.empty()) return damaged("sheet without a part");
   auto data = zip.read(ref.part);

@@ -15,11 +15,11 @@ struct XlsbBook {
   StringTable strings;
 };
 
-ReadResult<XlsbBook> xlsb_open(const ZipArchive& zip, std::string_view workbook_part);
+BookResult<XlsbBook> xlsb_open(const ZipArchive& zip, std::string_view workbook_part);
 // Precondition: index < book.sheets.size().
-ReadResult<Sheet> xlsb_sheet(const ZipArchive& zip, const XlsbBook& book, std::size_t index);
+BookResult<Sheet> xlsb_sheet(const ZipArchive& zip, const XlsbBook& book, std::size_t index);
 
 // The parsers on parts held in memory (the fuzz targets drive them directly).
-ReadResult<std::vector<SheetRef>> xlsb_parse_workbook(std::string_view records);
-ReadResult<void> xlsb_parse_strings(std::string_view records, StringTable& out);
-ReadResult<Sheet> xlsb_parse_sheet(std::string_view records, const StringTable& strings);
+BookResult<std::vector<SheetRef>> xlsb_parse_workbook(std::string_view records);
+BookResult<void> xlsb_parse_strings(std::string_view records, StringTable& out);
+BookResult<Sheet> xlsb_parse_sheet(std::string_view records, const StringTable& strings);

@@ -258,7 +258,7 @@ struct SheetHandler : XmlHandler {
   }
 };
 
-ReadResult<Sheet> finish_sheet(SheetHandler& h, bool parsed, const std::string& why) {
+BookResult<Sheet> finish_sheet(SheetHandler& h, bool parsed, const std::string& why) {
   if (h.refused) return read_fail(ReadError::Kind::TooLarge, "sheet above the cell limit");
   if (!parsed && !h.done) return damaged("worksheet: " + why);
   return std::move(h.builder).finish();
@@ -266,7 +266,7 @@ ReadResult<Sheet> finish_sheet(SheetHandler& h, bool parsed, const std::string& 
 
 }  // namespace
 
-ReadResult<void> xlsx_parse_strings(std::string_view xml, StringTable& out) {
+BookResult<void> xlsx_parse_strings(std::string_view xml, StringTable& out) {
   StringsHandler h;
   h.out = &out;
   XmlParser p(h);
@@ -277,14 +277,14 @@ ReadResult<void> xlsx_parse_strings(std::string_view xml, StringTable& out) {
   return {};
 }
 
-ReadResult<std::vector<SheetRef>> xlsx_parse_workbook(std::string_view xml) {
+BookResult<std::vector<SheetRef>> xlsx_parse_workbook(std::string_view xml) {
   WorkbookHandler h;
   std::string why;
   if (!parse_xml(xml, h, &why)) return damaged("workbook: " + why);
   return std::move(h.sheets);
 }
 
-ReadResult<Sheet> xlsx_parse_sheet(std::string_view xml, const StringTable& strings) {
+BookResult<Sheet> xlsx_parse_sheet(std::string_view xml, const StringTable& strings) {
   SheetHandler h;
   h.strings = &strings;
   XmlParser p(h);
@@ -293,7 +293,7 @@ ReadResult<Sheet> xlsx_parse_sheet(std::string_view xml, const StringTable& stri
   return finish_sheet(h, ok, p.error());
 }
 
-ReadResult<XlsxBook> xlsx_open(const ZipArchive& zip, std::string_view workbook_part) {
+BookResult<XlsxBook> xlsx_open(const ZipArchive& zip, std::string_view workbook_part) {
   auto xml = zip.read(workbook_part);
   if (!xml) {
     if (xml.error().kind == ReadError::Kind::NoSheet) return damaged("no workbook part");
@@ -334,7 +334,7 @@ ReadResult<XlsxBook> xlsx_open(const ZipArchive& zip, std::string_view workbook_
   return book;
 }
 
-ReadResult<Sheet> xlsx_sheet(const ZipArchive& zip, const XlsxBook& book, std::size_t index) {
+BookResult<Sheet> xlsx_sheet(const ZipArchive& zip, const XlsxBook& book, std::size_t index) {
   const SheetRef& ref = book.sheets[index];
   if (ref.part.empty()) return damaged("sheet without a part");
   SheetHandler h;

@@ -18,13 +18,13 @@ struct XlsxBook {
 
 // Reads the workbook part (found through the package relationships) and the
 // shared strings.
-ReadResult<XlsxBook> xlsx_open(const ZipArchive& zip, std::string_view workbook_part);
+BookResult<XlsxBook> xlsx_open(const ZipArchive& zip, std::string_view workbook_part);
 
 // The cells of the book's sheet at `index` (< book.sheets.size()).
-ReadResult<Sheet> xlsx_sheet(const ZipArchive& zip, const XlsxBook& book, std::size_t index);
+BookResult<Sheet> xlsx_sheet(const ZipArchive& zip, const XlsxBook& book, std::size_t index);
 
 // The parsers on parts held in memory (the fuzz targets drive them directly).
-ReadResult<void> xlsx_parse_strings(std::string_view xml, StringTable& out);
-ReadResult<Sheet> xlsx_parse_sheet(std::string_view xml, const StringTable& strings);
+BookResult<void> xlsx_parse_strings(std::string_view xml, StringTable& out);
+BookResult<Sheet> xlsx_parse_sheet(std::string_view xml, const StringTable& strings);
 // Sheet names and relationship ids of a workbook part, in order.
-ReadResult<std::vector<SheetRef>> xlsx_parse_workbook(std::string_view xml);
+BookResult<std::vector<SheetRef>> xlsx_parse_workbook(std::string_view xml);

@@ -14,7 +14,7 @@ struct ZipArchive::Handle {
   }
 };
 
-ReadResult<ZipArchive> ZipArchive::open(std::string_view bytes) {
+BookResult<ZipArchive> ZipArchive::open(std::string_view bytes) {
   zip_error_t err;
   zip_error_init(&err);
   zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
@@ -67,7 +67,7 @@ zip_int64_t locate(zip_t* za, std::string_view name) {
 
 bool ZipArchive::has(std::string_view name) const { return locate(handle_->za, name) >= 0; }
 
-ReadResult<void> ZipArchive::stream(std::string_view name,
+BookResult<void> ZipArchive::stream(std::string_view name,
                                     const std::function<bool(std::string_view)>& sink) const {
   zip_t* za = handle_->za;
   const zip_int64_t index = locate(za, name);
@@ -157,7 +157,7 @@ ReadResult<void> ZipArchive::stream(std::string_view name,
   return {};
 }
 
-ReadResult<std::string> ZipArchive::read(std::string_view name) const {
+BookResult<std::string> ZipArchive::read(std::string_view name) const {
   std::string data;
   auto r = stream(name, [&](std::string_view piece) {
     data.append(piece);

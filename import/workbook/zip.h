@@ -15,7 +15,7 @@ class ZipArchive {
   // Precondition: bytes outlive the archive. Fails NotWorkbook when the
   // bytes are no zip, TooLarge when an entry's declared size passes the
   // limits, Encrypted for an entry protected by a password.
-  static ReadResult<ZipArchive> open(std::string_view bytes);
+  static BookResult<ZipArchive> open(std::string_view bytes);
 
   // Part names compare without regard to letter case, as OPC's do; a
   // leading "/" is ignored.
@@ -23,11 +23,11 @@ class ZipArchive {
 
   // The whole part. Fails NoSheet when there is no such part, TooLarge past
   // the limits, Damaged when its data is damaged.
-  ReadResult<std::string> read(std::string_view name) const;
+  BookResult<std::string> read(std::string_view name) const;
 
   // The part in pieces, in order; the sink answers false to stop early
   // (which is no failure). Failures as for read.
-  ReadResult<void> stream(std::string_view name,
+  BookResult<void> stream(std::string_view name,
                           const std::function<bool(std::string_view)>& sink) const;
 
  private:

@@ -3,6 +3,7 @@
 // and putting a copy back in place of the live database.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,13 @@ Result<std::string> backup_make_keeping(Conn& c, const std::filesystem::path& fo
 // the restore. Returns the safety copy's full path.
 Result<std::string> backup_restore_file(Conn& c, const std::filesystem::path& folder,
                                         const std::filesystem::path& chosen);
+
+// The same, with a check of the caller's on the opened file before the checks
+// above and before anything is written: what `accept` saw is what is copied,
+// even when the name is replaced in between. Its error is returned.
+using RestoreAccept = std::function<Status(Conn& chosen)>;
+Result<std::string> backup_restore_file(Conn& c, const std::filesystem::path& folder,
+                                        const std::filesystem::path& chosen, const RestoreAccept& accept);
 
 // Claims the first free name for this stamp and kind ("varlo-<stamp>-<kind>.db",
 // then "-2", "-3"...) and returns its path. The claim is the empty, private

@@ -66,11 +66,17 @@ Status copy_over(Conn& live, Conn& src) {
 }  // namespace
 
 Result<std::string> backup_restore_file(Conn& c, const fs::path& folder, const fs::path& chosen) {
+  return backup_restore_file(c, folder, chosen, nullptr);
+}
+
+Result<std::string> backup_restore_file(Conn& c, const fs::path& folder, const fs::path& chosen,
+                                        const RestoreAccept& accept) {
   // The chosen file is opened once, read-only and never created: what is
   // checked is what is copied, even if the name is removed or replaced later.
   auto opened = Conn::open(chosen.string(), /*create=*/false, /*read_only=*/true);
   if (!opened) return invalid(kNotADatabase);
   Conn src = std::move(*opened);
+  if (accept) TRYV(accept(src));
   TRYV(check_copy(src));
 
   // The pruning of the safety copy must not take the chosen file away.

@@ -341,6 +341,27 @@ TEST_F(BackupTest, RestoreOfACopyInWalMode) {
   EXPECT_EQ(marker(live), "wal copy");
 }
 
+// The caller's own check sees the opened file: its refusal stops the restore
+// before the safety copy, its consent lets the same file be copied.
+TEST_F(BackupTest, RestoreAcceptsOnlyWhatTheCallersCheckAccepts) {
+  fs::path copy = books_file("copy.db", "copy");
+  std::string seen;
+  auto refuse = [&](Conn& src) -> Status {
+    seen = marker(src);
+    return invalid("not this one");
+  };
+  auto r = backup_restore_file(live, folder, copy, refuse);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(error_text(r.error()), "not this one");
+  EXPECT_EQ(seen, "copy");
+  EXPECT_EQ(marker(live), "live");
+  EXPECT_TRUE(backup_list(folder).empty());
+
+  auto ok = backup_restore_file(live, folder, copy, [](Conn&) -> Status { return {}; });
+  ASSERT_TRUE(ok) << error_text(ok.error());
+  EXPECT_EQ(marker(live), "copy");
+}
+
 TEST_F(BackupTest, RestoringTheOldestOfThirtyRestoresItsData) {
   fs::create_directories(folder);
   fs::path oldest = fs::path(*backup_make(live, folder, "manual"));

@@ -41,7 +41,10 @@ export async function waitFor<T>(what: string, probe: () => Promise<T>, timeoutM
 }
 
 // The text of the PDF that the window prints to (VARLO_PRINT_TO) once the
-// file has stopped growing; the file is removed, so the next print is new.
+// file has stopped growing, as a reader copying or searching it gets it:
+// after compatibility normalisation, which folds the letters' joined forms
+// back to the letters, and without the direction marks pdftotext adds around
+// right-to-left runs. The file is removed, so the next print is new.
 export async function printedText(path: string): Promise<string> {
   let size = -1;
   await waitFor(`the PDF ${path}`, async () => {
@@ -53,7 +56,7 @@ export async function printedText(path: string): Promise<string> {
   }, 30_000);
   const text = execFileSync("pdftotext", ["-enc", "UTF-8", path, "-"]).toString();
   rmSync(path);
-  return text;
+  return text.normalize("NFKC").replace(/[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, "");
 }
 
 export class Program {
@@ -185,6 +188,49 @@ export class Program {
 
   async chord(modifier: string, key: string): Promise<void> {
     await this.d.actions().keyDown(modifier).sendKeys(key).keyUp(modifier).perform();
+  }
+
+  // Opens a screen from the sidebar, opening its group first when it is closed.
+  async menu(group: string, item: string): Promise<void> {
+    const shown = await this.js<boolean>(
+      `return [...document.querySelectorAll('.menu-item')].some((e) => e.textContent.trim().startsWith(arguments[0]));`,
+      item,
+    );
+    if (!shown) await this.clickText(".group-title", group);
+    const el = await waitFor(`the menu item ${item}`, async () => {
+      for (const e of await this.d.findElements({ css: ".menu-item" })) if ((await e.getText()).trim().startsWith(item)) return e;
+      return null;
+    });
+    await el!.click();
+  }
+
+  // Moves the page's clock to 10:00 of a local date ("YYYY-MM-DD"), running
+  // on from there; a screen opened afterwards starts from that day. A reload
+  // brings the real clock back.
+  async setToday(date: string): Promise<void> {
+    await this.js(
+      `const Real = window.__realDate ?? Date;
+       window.__realDate = Real;
+       const offset = new Real(arguments[0] + 'T10:00:00').getTime() - Real.now();
+       function Shifted(...a) {
+         if (!new.target) return Real();
+         return a.length === 0 ? new Real(Real.now() + offset) : new Real(...a);
+       }
+       Shifted.prototype = Real.prototype;
+       Shifted.now = () => Real.now() + offset;
+       Shifted.parse = Real.parse;
+       Shifted.UTC = Real.UTC;
+       window.Date = Shifted;`,
+      date,
+    );
+  }
+
+  // A picture of the window as it is on the display. The web driver's own
+  // screenshot does not come back from this web view under Xvfb, so the
+  // display is captured (ImageMagick's import) and cut to the window.
+  async screenshot(path: string): Promise<void> {
+    const [w, h] = await this.js<[number, number]>("return [window.outerWidth, window.outerHeight];");
+    execFileSync("import", ["-window", "root", "-crop", `${w}x${h}+0+0`, "+repage", path]);
   }
 
   async type(selector: string, text: string): Promise<void> {

@@ -22,7 +22,8 @@ afterAll(async () => {
   await p?.stop();
 });
 
-const title = () => p.text(".screen-title");
+// The current screen, by the menu entry the breadcrumb names.
+const title = () => p.text(".crumb-title");
 
 async function openEveryGroup(): Promise<string[]> {
   for (const g of await p.texts(".menu-group:not(.open) .group-name")) await p.clickText(".group-title", g);
@@ -79,6 +80,34 @@ describe("the shell in the window", () => {
     await p.js("document.querySelector('.probe').remove();");
   });
 
+  it("prints Arabic that reads back out of the PDF letter for letter", async () => {
+    // Every letter alone, first, in the middle and last in a word (those that
+    // join only the letter before them alone and last), the lam-alefs, words
+    // that other faces print as glyphs of no letter or split in two, and
+    // figures, in each weight the pages use.
+    const joinsBoth = [..."بتثجحخسشصضطظعغفقكلمنهيئ"].map((c) => `${c} ${c}ب ب${c}ب ب${c}`);
+    const joinsBefore = [..."اأإآدذرزوؤةى"].map((c) => `${c} ب${c}`);
+    const lines = [...joinsBoth, ...joinsBefore, "لا لأ لإ لآ بلا سلأ", "ء شيء هيئة حسن مريم", "ضريبة القيمة المضافة 1,234.50"];
+    await p.js(
+      `const probe = document.createElement('div');
+      probe.className = 'probe';
+      for (const weight of ['400', '600', '700', '800']) {
+        for (const line of arguments[0]) {
+          const el = document.createElement('p');
+          el.style.fontWeight = weight;
+          el.textContent = line;
+          probe.appendChild(el);
+        }
+      }
+      document.body.appendChild(probe);`,
+      lines,
+    );
+    await p.js("setTimeout(() => window.print(), 0);");
+    const paper = (await printedText(pdf)).split("\n").map((l) => l.trim());
+    for (const line of lines) expect(paper.filter((l) => l === line), line).toHaveLength(4);
+    await p.js("document.querySelector('.probe').remove();");
+  });
+
   it("asks for a login once a user exists and the first one signs out", async () => {
     expect(await p.call("user_create", { name: "sara ahmed", password: "secret1", role: "admin" })).toEqual({ ok: 1 });
     expect(await p.call("user_create", { name: "mona", password: "secret2", role: "cashier" })).toEqual({ ok: 2 });
@@ -108,13 +137,13 @@ describe("the shell in the window", () => {
   });
 
   it("opens with the function keys only the screens the cashier may see", async () => {
-    // Every title the content shows and whether the page kept each key from the web view.
+    // Every screen the breadcrumb names and whether the page kept each key from the web view.
     await p.js(`
       window.__seen = { titles: [], keys: [] };
       new MutationObserver(() => {
-        const t = document.querySelector('.screen-title');
+        const t = document.querySelector('.crumb-title');
         if (t) window.__seen.titles.push(t.textContent);
-      }).observe(document.querySelector('.content'), { childList: true, subtree: true, characterData: true });
+      }).observe(document.querySelector('.main'), { childList: true, subtree: true, characterData: true });
       window.addEventListener('keydown', (e) => window.__seen.keys.push(e.key + ':' + e.defaultPrevented));
     `);
     await p.press(Key.F1);

@@ -27,10 +27,12 @@ beforeAll(async () => {
 afterAll(() => rmSync(out, { recursive: true, force: true }));
 
 const FONT = /^assets\/noto-sans-arabic-(arabic-400|arabic-600|arabic-700|latin-400|latin-600)-normal-[A-Za-z0-9_-]+\.(woff2|woff)$/;
+// The faces for Arabic on paper, which the script loads.
+const PRINT_FONT = /^assets\/almarai-arabic-(400|700|800)-normal-[A-Za-z0-9_-]+\.woff2$/;
 
 describe("the built interface", () => {
-  it("is exactly the page, one script, one style sheet and ten font files", () => {
-    expect(files).toHaveLength(13);
+  it("is exactly the page, one script, one style sheet, ten font files for the screen and three for paper", () => {
+    expect(files).toHaveLength(16);
     expect(files).toContain("index.html");
     expect(files.filter((f) => /^assets\/index-[A-Za-z0-9_-]+\.js$/.test(f))).toHaveLength(1);
     expect(files.filter((f) => /^assets\/index-[A-Za-z0-9_-]+\.css$/.test(f))).toHaveLength(1);
@@ -38,6 +40,7 @@ describe("the built interface", () => {
     expect(faces.sort()).toEqual(
       ["arabic-400", "arabic-600", "arabic-700", "latin-400", "latin-600"].flatMap((s) => [`${s}.woff`, `${s}.woff2`]).sort(),
     );
+    expect(files.filter((f) => PRINT_FONT.test(f)).map((f) => PRINT_FONT.exec(f)![1]).sort()).toEqual(["400", "700", "800"]);
   });
 
   it("has a page that loads the script and the sheet by their keys and runs nothing inline", () => {
@@ -60,5 +63,11 @@ describe("the built interface", () => {
     const urls = [...css.matchAll(/url\(([^)]*)\)/g)].map((m) => m[1].replace(/["']/g, ""));
     expect(urls.sort()).toEqual(files.filter((f) => FONT.test(f)).map((f) => "/" + f).sort());
     expect(css).not.toMatch(/data:font|https?:/);
+  });
+
+  it("has a script that names every face for paper by its key", () => {
+    const js = readFileSync(join(out, files.find((f) => f.endsWith(".js"))!), "utf8");
+    const urls = [...js.matchAll(/"(\/assets\/[^"]+\.woff2?)"/g)].map((m) => m[1]);
+    expect([...new Set(urls)].sort()).toEqual(files.filter((f) => PRINT_FONT.test(f)).map((f) => "/" + f).sort());
   });
 });

@@ -8,9 +8,11 @@ import "./styles.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { installHostEvents } from "./client/host";
+import { loadPrintFaces } from "./report/printFaces";
 import { App } from "./shell/App";
 
 installHostEvents();
+loadPrintFaces();
 createRoot(document.getElementById("root")!).render(
   <StrictMode>
     <App />

@@ -4,7 +4,10 @@ import type { Company } from "../company";
 import type { Session, SessionUser, Role } from "../permissions";
 import type { ReportSpec } from "../report/spec";
 import { exportSpec } from "../report/spec";
+import type { AssetRegister, ScheduleRow } from "./assets";
+import type { BackupEntry } from "./backups";
 import { invoke, periodArgs } from "./invoke";
+import type { EmployeeStatementRow, PayrollLine, PayrollSettings } from "./payroll";
 
 // Records whose fields the owning screens define.
 export type Rec = Record<string, unknown>;
@@ -202,21 +205,21 @@ export const api = {
   openInvoices: (partyId: number) => invoke<OpenInvoice[]>("open_invoices", { partyId }),
   employees: () => invoke<Employee[]>("employees_list"),
   employeeSave: (id: Id, employee: Rec) => invoke<number>("employee_save", { id: idOrNull(id), employee }),
-  employeeStatement: (id: number) => invoke<Rec>("employee_statement", { id }),
-  payrollDraft: (month: string) => invoke<Rec>("payroll_draft", { month }),
-  payrollCompute: (month: string, lines: Rec[]) => invoke<Rec>("payroll_compute", { month, lines }),
+  employeeStatement: (id: number) => invoke<EmployeeStatementRow[]>("employee_statement", { id }),
+  payrollDraft: (month: string) => invoke<PayrollLine[]>("payroll_draft", { month }),
+  payrollCompute: (month: string, lines: Rec[]) => invoke<PayrollLine[]>("payroll_compute", { month, lines }),
   payrollPost: (month: string, lines: Rec[]) => invoke<PostedDoc>("payroll_post", { month, lines }),
   payslips: (filter: { month?: string | null; employeeId?: number | null; docId?: number | null }) =>
-    invoke<Rec[]>("payslips", {
+    invoke<PayrollLine[]>("payslips", {
       month: filter.month ?? null,
       employeeId: filter.employeeId ?? null,
       docId: filter.docId ?? null,
     }),
   employeeTx: (t: Rec) => invoke<PostedDoc>("employee_tx", { t }),
-  payrollSettings: () => invoke<Rec>("payroll_settings"),
+  payrollSettings: () => invoke<PayrollSettings>("payroll_settings"),
   setPayrollSettings: (settings: Rec) => invoke("set_payroll_settings", { settings }),
-  assets: (asOf: string) => invoke<Rec[]>("assets_register", { asOf }),
-  assetSchedule: (year: number) => invoke<Rec[]>("assets_schedule", { year }),
+  assets: (asOf: string) => invoke<AssetRegister>("assets_register", { asOf }),
+  assetSchedule: (year: number) => invoke<ScheduleRow[]>("assets_schedule", { year }),
   assetSave: (id: Id, asset: Rec) => invoke<number>("asset_save", { id: idOrNull(id), asset }),
   postDepreciation: (through: string) => invoke<PostedDoc[]>("depreciation_post", { through }),
   disposeAsset: (disposal: Rec) => invoke<PostedDoc>("asset_dispose", { disposal }),
@@ -233,9 +236,9 @@ export const api = {
 export const postOpening = (opening: Rec) => invoke<PostedDoc>("opening_post", { opening });
 
 export const backupsApi = {
-  list: () => invoke<Rec[]>("backups_list"),
+  list: () => invoke<BackupEntry[]>("backups_list"),
   now: () => invoke<string>("backup_now"),
-  restore: (name: string) => invoke("backup_restore", { name }),
+  restore: (name: string) => invoke<string>("backup_restore", { name }),
   folder: () => invoke<string>("backups_folder"),
 };
 

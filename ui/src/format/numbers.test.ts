@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { formatMoney, formatQty, moneyInputText, normalizeDigits, readDecimal, readMoney, readQty } from "./numbers";
+import { formatBp, formatMoney, formatQty, moneyInputText, normalizeDigits, readDecimal, readMoney, readQty } from "./numbers";
 
 describe("reading money", () => {
   it.each([
@@ -120,6 +120,16 @@ describe("writing numbers", () => {
     expect(formatMoney(v)).toBe(money);
     expect(formatQty(v)).toBe(qty);
     expect(moneyInputText(v)).toBe(input);
+  });
+  it.each([
+    [1400, "14"],
+    [1250, "12.5"],
+    [5, "0.05"],
+    [0, "0"],
+    [10000, "100"],
+    [undefined, ""],
+  ])("a rate of %j basis points is written %j", (bp, text) => {
+    expect(formatBp(bp)).toBe(text);
   });
   it("reads back what it writes", () => {
     for (const v of [0, 1, 99, 100, 123456, 100000000, 987654321987]) {

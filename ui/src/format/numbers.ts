@@ -96,3 +96,12 @@ export function moneyInputText(amount: number | null | undefined): string {
   if (!u) return "";
   return u.sign + u.whole + "." + u.fraction;
 }
+
+// A rate in basis points as a plain percentage figure: 1400 → "14", 1250 →
+// "12.5", 5 → "0.05"; a missing figure → "".
+export function formatBp(bp: number | null | undefined): string {
+  const u = splitUnits(bp, 2);
+  if (!u) return "";
+  const f = u.fraction.replace(/0+$/, "");
+  return u.sign + u.whole + (f ? "." + f : "");
+}

@@ -29,7 +29,8 @@ async function start(): Promise<Mounted> {
 
 const q = (sel: string) => m!.container.querySelector(sel);
 const all = (sel: string) => [...m!.container.querySelectorAll(sel)].map((e) => e.textContent);
-const title = () => q(".screen-title")?.textContent;
+// The current screen, by the menu entry the breadcrumb names.
+const title = () => q(".crumb-title")?.textContent;
 
 function key(init: KeyboardEventInit): KeyboardEvent {
   const e = new KeyboardEvent("keydown", { bubbles: true, cancelable: true, ...init });
@@ -175,6 +176,7 @@ describe("the shell", () => {
   it("shows a screen's failure in the screen's place and keeps the menu working", async () => {
     fakeBackend();
     const quiet = vi.spyOn(console, "error").mockImplementation(() => {});
+    const prices = SCREENS.prices;
     SCREENS.prices = () => {
       throw new TypeError("Cannot convert undefined to a BigInt");
     };
@@ -187,7 +189,7 @@ describe("the shell", () => {
       expect(q(".screen-failed")).toBeNull();
       expect(q(".crumb-title")!.textContent).toBe("فواتير البيع");
     } finally {
-      delete SCREENS.prices;
+      SCREENS.prices = prices;
       quiet.mockRestore();
     }
   });

@@ -3,6 +3,17 @@
 import type { ComponentType } from "react";
 import type { Info } from "../client/commands";
 import type { Permission, Session } from "../permissions";
+import { AssetsScreen } from "../screens/assets/Assets";
+import { AdjustmentForm } from "../screens/documents/AdjustmentForm";
+import { DocList } from "../screens/documents/DocList";
+import { DocView } from "../screens/documents/DocView";
+import { JournalForm } from "../screens/documents/JournalForm";
+import { TradeForm } from "../screens/documents/TradeForm";
+import { VoucherForm } from "../screens/documents/VoucherForm";
+import { EmployeesScreen } from "../screens/employees/Employees";
+import { OpeningForm } from "../screens/opening/OpeningForm";
+import { PayrollScreen } from "../screens/payroll/Payroll";
+import { SettingsScreen } from "../screens/settings/Settings";
 import { breadcrumb, type Screen, type ScreenId } from "./menu";
 
 export interface ScreenProps {
@@ -20,7 +31,19 @@ export interface ScreenProps {
   reload: () => Promise<void>;
 }
 
-export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {};
+export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
+  list: DocList,
+  view: DocView,
+  trade: TradeForm,
+  voucher: VoucherForm,
+  adjustment: AdjustmentForm,
+  journal: JournalForm,
+  opening: OpeningForm,
+  employees: EmployeesScreen,
+  payroll: PayrollScreen,
+  assets: AssetsScreen,
+  settings: SettingsScreen,
+};
 
 export function EmptyScreen({ screen }: { screen: Screen }) {
   const parts = breadcrumb(screen);

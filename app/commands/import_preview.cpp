@@ -1,0 +1,119 @@
+#include "app/commands/import_preview.h"
+
+#include <filesystem>
+#include <mutex>
+
+#include "import/scratch_books.h"
+#include "app/dispatch/handler_frame.h"
+#include "ledger/core/backup.h"
+#include "ledger/core/schema.h"
+#include "ledger/core/session.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void mark_set(App& app, std::optional<std::string> token) {
+  std::lock_guard<std::mutex> hold(app.scratch.lock);
+  app.scratch.token = std::move(token);
+}
+
+std::optional<std::string> mark_get(App& app) {
+  std::lock_guard<std::mutex> hold(app.scratch.lock);
+  return app.scratch.token;
+}
+
+Reply reply_ledger_error(const LedgerError& e) { return reply_error(error_text(e)); }
+
+}  // namespace
+
+Reply preview_check(const Call& call, std::string_view not_empty_text) {
+  return with_db(call, [&](Db& db) {
+    auto count = books_content_count(db.conn);
+    if (!count) return reply_ledger_error(count.error());
+    if (*count > 0) return reply_error(not_empty_text);
+    return reply_null();
+  });
+}
+
+Reply preview_build(App& app, const ScratchFill& fill) {
+  // From here on the file at the path is no longer the last preview's.
+  mark_set(app, std::nullopt);
+  const fs::path path = preview_db_path(app.dir.path);
+  scratch_files_remove(path);
+
+  auto opened = db_init(path.string());
+  if (!opened) return reply_ledger_error(opened.error());
+  Conn scratch = std::move(*opened);
+  // Every posting of the fill commits on its own. Until they are marked the
+  // scratch books are nobody's, and a preview cut short is simply run again,
+  // so they are written without waiting for the disk (four times faster on
+  // a year of a busy shop); the last checkpoint below waits for it.
+  if (auto fast = scratch.exec("PRAGMA synchronous = OFF"); !fast) return reply_ledger_error(fast.error());
+
+  auto report = fill(scratch);
+  if (!report) return reply_ledger_error(report.error());
+
+  const std::string token = scratch_token_new();
+  if (auto written = scratch_token_write(scratch, token); !written) return reply_ledger_error(written.error());
+  // The restore reads the one file: nothing may stay behind in the log, and
+  // what is marked is on the disk.
+  if (auto sync = scratch.exec("PRAGMA synchronous = FULL"); !sync) return reply_ledger_error(sync.error());
+  if (auto ck = scratch.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !ck) return reply_ledger_error(ck.error());
+  scratch.close();
+
+  mark_set(app, token);
+  return reply_json(*report);
+}
+
+Reply import_apply(const Call& call, std::string_view not_empty_text) {
+  App& app = call.app;
+  return with_db(call, [&](Db& db) {
+    const fs::path path = preview_db_path(app.dir.path);
+    const std::optional<std::string> token = mark_get(app);
+    std::error_code ec;
+    if (!token || !fs::exists(path, ec)) return reply_error(kPreviewFirstText);
+
+    // What was entered since the preview would be replaced without a trace.
+    auto count = books_content_count(db.conn);
+    if (!count) return reply_ledger_error(count.error());
+    if (*count > 0) return reply_error(not_empty_text);
+
+    auto users = users_read(db.conn);
+    if (!users) return reply_ledger_error(users.error());
+
+    // Only the books this run's preview marked, read through the very
+    // connection that copies them.
+    auto ours = [&](Conn& src) -> Status {
+      auto mark = scratch_token_read(src);
+      if (!mark || *mark != token) return invalid(kPreviewFirstText);
+      return {};
+    };
+    auto swapped = backup_restore_file(db.conn, app.dir.path, path, ours);
+    if (!swapped) {
+      // Past the copy the books underneath are the new ones and the restore
+      // has already signed everyone out on the connection.
+      auto on_conn = current_user_id(db.conn);
+      if (!on_conn || !*on_conn) db.user.reset();
+      return reply_ledger_error(swapped.error());
+    }
+
+    std::optional<std::string> signed_in;
+    if (db.user) signed_in = db.user->name;
+    auto carried = users_carry(db.conn, *users, signed_in);
+    if (!carried) {
+      db.user.reset();
+      (void)session_set(db.conn, std::nullopt);
+      return reply_ledger_error(carried.error());
+    }
+    db.user = *carried;
+
+    {
+      std::lock_guard<std::mutex> hold(app.imp.lock);
+      app.imp.value = {};
+    }
+    mark_set(app, std::nullopt);
+    scratch_files_remove(path);
+    return reply_null();
+  });
+}

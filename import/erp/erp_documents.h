@@ -1,0 +1,35 @@
+#pragma once
+// The documents of an ERP workbook: every invoice, return, stock count,
+// voucher, employee cash movement, payroll sheet and journal entry is read
+// into the record its posting takes, all of them are put in one order (by
+// date, then a fixed rank of their sheet, then row) and posted one by one
+// through the ledger's own postings. A refused document is listed and the
+// rest are posted all the same, so the user sees exactly what to enter by
+// hand.
+//
+// On one date the sheets rank: purchases 0, sales returns 1, sales 2,
+// purchase returns 3, stock counts and payroll 4, receipts 5, payments 6,
+// journal entries 7. Two exceptions keep a document's meaning: a payroll
+// sheet sorts at its month's last day (the date it is posted on, after the
+// month's advances), and a return sorts right after the invoice it names when
+// both share a date, so that it keeps its reference.
+#include "import/cell.h"
+#include "import/erp/erp_names.h"
+#include "import/erp/erp_report.h"
+#include "import/workbook/workbook.h"
+#include "ledger/core/error.h"
+#include "ledger/core/sqlite.h"
+
+// Text of the stop on a journal line whose code the chart sheet lacks.
+std::string erp_journal_code_refusal(std::string_view key, std::string_view code);
+
+// Collects every document of the trade, stock-count, voucher and journal
+// sheets and, given `payroll` (the payroll sheet, read only together with the
+// employee sheet), of the payroll; then posts them in order, each in its own
+// transaction. Adds to `report`: `posted`, one `failed` line per refusal
+// ("<label> (<date>): <the ledger's text>"), one `skipped` line per voucher
+// row of an unknown label and per payroll row of an employee not imported.
+// Stops, before anything is posted, with the reader's text when one of the
+// sheets cannot be read and with erp_journal_code_refusal.
+Status erp_documents_post(Conn& c, const Workbook& book, const ErpNames& names, const Grid* payroll,
+                          ErpReport& report);

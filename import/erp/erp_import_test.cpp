@@ -1,0 +1,223 @@
+#include "import/erp/erp_import.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "import/book.h"
+#include "import/erp/erp_layout.h"
+#include "import/erp/testing_erp_book.h"
+#include "ledger/core/books_fixture.h"
+#include "ledger/core/settings.h"
+#include "ledger/master/items.h"
+
+namespace {
+
+using testing_xlsx::date;
+using testing_xlsx::Sheet;
+using Sheets = std::vector<Sheet>;
+
+Workbook book_of(const Sheets& sheets) {
+  auto book = open_book(testing_xlsx::xlsx(sheets));
+  EXPECT_TRUE(book.has_value());
+  return book ? *book : Workbook{};
+}
+
+Sheet& sheet(Sheets& all, std::string_view name) {
+  auto it = std::ranges::find_if(all, [&](const Sheet& s) { return s.name == name; });
+  if (it == all.end()) throw std::runtime_error("no sheet " + std::string(name));
+  return *it;
+}
+
+// The minimal workbook changed by `edit`.
+Sheets minimal_with(const std::function<void(Sheets&)>& edit) {
+  Sheets all = testing_erp::minimal_sheets();
+  edit(all);
+  return all;
+}
+
+// Every document sheet emptied but for its headings.
+void no_documents(Sheets& all) {
+  for (const char* name : {"المبيعات", "مردودات المبيعات", "المشتريات", "مردودات المشتريات", "سندات القبض",
+                           "سندات الدفع", "تسوية المخزون", "قيود اليومية", "المرتبات"})
+    std::erase_if(sheet(all, name).cells, [](const auto& c) { return c.first.first >= 6; });
+}
+
+std::optional<std::int64_t> opt_i64(Conn& c, const char* sql) {
+  auto v = sql_opt_i64(c, sql);
+  EXPECT_TRUE(v.has_value()) << sql;
+  return v ? *v : std::nullopt;
+}
+
+TEST(ErpImport, TheMinimalWorkbookIsTakenOverWithEveryDocumentButTheRefusedOne) {
+  Books b;
+  auto r = erp_import(b.c, book_of(testing_erp::minimal_sheets()));
+  ASSERT_TRUE(r) << error_text(r.error());
+  EXPECT_EQ(r->company, "شركة النور للتجارة");
+  EXPECT_EQ(r->start, "2024-01-01");
+  EXPECT_EQ(r->accounts, 19);
+  EXPECT_EQ(r->customers, 2);
+  EXPECT_EQ(r->suppliers, 1);
+  EXPECT_EQ(r->items, 2);
+  EXPECT_EQ(r->opening_error, std::nullopt);
+  EXPECT_EQ(r->posted, 15);
+  EXPECT_EQ(r->assets, 1);
+  EXPECT_EQ(r->depreciation_docs, 1);
+  EXPECT_EQ(r->failed, (std::vector<std::string>{"S-3 (2024-01-15): البيع أو الشراء الآجل لازم يكون على عميل أو مورد"}));
+  EXPECT_EQ(r->skipped, (std::vector<std::string>{"R-3 فاعل خير (تبرع): 150.50"}));
+
+  // The return dated with its invoice still refers to it.
+  EXPECT_EQ(opt_i64(b.c, "SELECT ref_doc_id FROM docs WHERE note = 'Excel SR-1'"),
+            opt_i64(b.c, "SELECT id FROM docs WHERE note = 'Excel S-2'"));
+  // The payroll sheet is posted on the month's last day, after the advance it deducts.
+  EXPECT_EQ(b.count("SELECT count(*) FROM docs WHERE voucher_type = 'payroll' AND date = '2024-01-31'"), 1);
+  EXPECT_EQ(b.count("SELECT count(*) FROM payslips"), 1);
+  EXPECT_EQ(*settings_get(b.c, "vat_bp"), "1400");
+}
+
+// The same workbook saved by an office suite in each format it writes
+// (testdata/make_testdata.sh) reads to the same report.
+TEST(ErpImport, TheWorkbookSavedByAnOfficeSuiteReadsAlike) {
+  Books hand;
+  auto expected = erp_import(hand.c, book_of(testing_erp::minimal_sheets()));
+  ASSERT_TRUE(expected) << error_text(expected.error());
+  for (const char* file : {"erp_minimal.xlsx", "erp_minimal.xls", "erp_minimal.ods"}) {
+    SCOPED_TRACE(file);
+    auto book = open_book(fixture::read_file(std::string(VARLO_SOURCE_DIR) + "/import/erp/testdata/" + file));
+    ASSERT_TRUE(book.has_value());
+    Books b;
+    auto r = erp_import(b.c, *book);
+    ASSERT_TRUE(r) << error_text(r.error());
+    EXPECT_EQ(*r, *expected);
+  }
+}
+
+// What stops the import, and where: each case is the minimal workbook with
+// one fault.
+TEST(ErpImport, AStructuralFaultStopsTheImportWithItsText) {
+  struct Case {
+    const char* name;
+    std::function<void(Sheets&)> edit;
+    std::string text;
+    std::int64_t docs;  // what was posted before the stop
+  };
+  const std::vector<Case> cases = {
+      {"no journal sheet",
+       [](Sheets& all) { std::erase_if(all, [](const Sheet& s) { return s.name == "قيود اليومية"; }); },
+       "الشيت \"قيود اليومية\" مش موجود في الملف", 1},
+      {"no stock-count sheet",
+       [](Sheets& all) { std::erase_if(all, [](const Sheet& s) { return s.name == "تسوية المخزون"; }); },
+       "الشيت \"تسوية المخزون\" مش موجود في الملف", 1},
+      {"a journal line on a code the chart lacks",
+       [](Sheets& all) { sheet(all, "قيود اليومية").row(8, {{"A", date("2024-01-30")}, {"B", "J-2"}, {"C", 9999}, {"E", 10}}); },
+       "قيد J-2: الحساب 9999 مش في الدليل", 1},
+      {"a start date typed as a word",
+       [](Sheets& all) { sheet(all, "الإعدادات").set(7, "B", "أول السنة"); },
+       "الشيت \"الإعدادات\" صف 7: التاريخ مش مفهوم", 0},
+      {"no start date",
+       [](Sheets& all) { sheet(all, "الإعدادات").cells.erase({7, 2}); },
+       "الشيت \"الإعدادات\" صف 7: التاريخ مش مفهوم", 0},
+      {"a hiring date typed as a word",
+       [](Sheets& all) { sheet(all, "الموظفين").set(6, "D", "قديم"); },
+       "الشيت \"الموظفين\" صف 6: التاريخ مش مفهوم", 0},
+      {"a VAT rate above 100",
+       [](Sheets& all) { sheet(all, "الإعدادات").set(6, "B", 140); },
+       std::string(kVatRefusal), 0},
+      {"a customer twice",
+       [](Sheets& all) { sheet(all, "العملاء").row(9, {{"B", "محمد علي"}}); },
+       "العميل محمد علي: الاسم ده موجود بالفعل", 0},
+      {"a cash account among the liabilities",
+       [](Sheets& all) { sheet(all, "دليل الحسابات").row(40, {{"A", 2999}, {"B", "خزينة غريبة"}, {"C", "خصوم"}, {"D", "نقدية وبنوك"}}); },
+       "الحساب 2999: حساب النقدية لازم يكون من الأصول", 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Books b;
+    auto r = erp_import(b.c, book_of(minimal_with(k.edit)));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(error_text(r.error()), k.text);
+    EXPECT_EQ(b.count("SELECT count(*) FROM docs"), k.docs);
+  }
+}
+
+TEST(ErpImport, OnlyNewBooksAreFilledAndAMissingSheetIsToldFirst) {
+  Books b;
+  NewItem it;
+  it.name = "already here";
+  it.unit = "pc";
+  ASSERT_TRUE(item_create(b.c, it));
+  auto r = erp_import(b.c, book_of(testing_erp::minimal_sheets()));
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(error_text(r.error()), kErpScratchNotEmpty);
+  EXPECT_EQ(b.count("SELECT count(*) FROM parties"), 0);
+
+  auto no_chart = minimal_with([](Sheets& all) { std::erase_if(all, [](const Sheet& s) { return s.name == "دليل الحسابات"; }); });
+  auto missing = erp_import(b.c, book_of(no_chart));
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(error_text(missing.error()), "الشيت \"دليل الحسابات\" مش موجود في الملف");
+}
+
+// The opening the ledger refuses is reported; the documents are posted all
+// the same, as far as the ledger takes them without it.
+TEST(ErpImport, ARefusedOpeningIsReportedAndTheDocumentsStillPosted) {
+  Books b;
+  auto sheets = minimal_with([](Sheets& all) { sheet(all, "دليل الحسابات").set(17, "F", 62000); });
+  auto r = erp_import(b.c, book_of(sheets));
+  ASSERT_TRUE(r) << error_text(r.error());
+  ASSERT_TRUE(r->opening_error.has_value());
+  EXPECT_TRUE(r->opening_error->starts_with("الأرصدة الافتتاحية غير متزنة")) << *r->opening_error;
+  EXPECT_EQ(b.count("SELECT count(*) FROM docs WHERE kind = 'opening'"), 0);
+  EXPECT_GT(r->posted, 10);
+}
+
+// A document whose date does not read is listed with where it stands; one
+// typed in a form the interface accepts is posted on that date.
+TEST(ErpImport, DocumentDatesTypedAsText) {
+  Books b;
+  auto sheets = minimal_with([](Sheets& all) {
+    sheet(all, "المبيعات").set(6, "S", "امبارح");
+    sheet(all, "سندات الدفع").set(9, "A", "30/1/2024");
+    sheet(all, "المرتبات").row(8, {{"A", "آخر الشهر"}, {"B", "أحمد حسن"}, {"D", 6000}});
+  });
+  auto r = erp_import(b.c, book_of(sheets));
+  ASSERT_TRUE(r) << error_text(r.error());
+  ASSERT_GE(r->failed.size(), 2u);
+  EXPECT_EQ(r->failed[0], "S-1 (المبيعات صف 6): التاريخ مش مفهوم");
+  EXPECT_EQ(r->failed[1], "مرتب أحمد حسن (المرتبات صف 8): التاريخ مش مفهوم");
+  EXPECT_EQ(b.count("SELECT count(*) FROM docs WHERE kind = 'payment' AND date = '2024-01-30'"), 1);
+}
+
+TEST(ErpImport, DepreciationIsPostedUpToTheLastMonthTheBooksCoverWithinAYear) {
+  struct Case {
+    const char* name;
+    std::function<void(Sheets&)> edit;
+    std::int64_t docs;
+    std::string through;
+  };
+  auto journal_on = [](const char* day) {
+    return [day](Sheets& all) {
+      Sheet& j = sheet(all, "قيود اليومية");
+      j.row(8, {{"A", date(day)}, {"B", "J-2"}, {"C", 5308}, {"E", 10}});
+      j.row(9, {{"A", date(day)}, {"B", "J-2"}, {"C", 1103}, {"F", 10}});
+    };
+  };
+  const std::vector<Case> cases = {
+      {"documents into 2026", journal_on("2026-05-10"), 12, "2024-12"},
+      {"documents to June", journal_on("2024-06-30"), 6, "2024-06"},
+      {"only the opening", no_documents, 0, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Books b;
+    auto r = erp_import(b.c, book_of(minimal_with(k.edit)));
+    ASSERT_TRUE(r) << error_text(r.error());
+    EXPECT_EQ(r->assets, 1);
+    EXPECT_EQ(r->depreciation_docs, k.docs);
+    auto last = sql_opt_text(b.c, "SELECT max(date) FROM docs WHERE voucher_type = 'depreciation'");
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->value_or("").substr(0, 7), k.through);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+#include "import/list_import.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "import/conversions.h"
+#include "import/saturating.h"
+#include "ledger/core/try.h"
+#include "ledger/master/items.h"
+#include "ledger/master/parties.h"
+
+namespace {
+
+// Only the first rows may hold the heading: a title and a blank row or two
+// above it are common, a heading further down is not looked for.
+constexpr std::size_t kHeadingRows = 10;
+
+constexpr std::string_view kDefaultUnit = "قطعة";
+constexpr std::string_view kProblemJoin = "، ";
+
+std::vector<std::string_view> synonyms(ListField f) {
+  switch (f) {
+    case ListField::name:
+      return {"الاسم",  "اسم العميل", "اسم المورد", "اسم الصنف", "العميل", "المورد", "الصنف",
+              "البيان", "name",       "customer",   "supplier",  "item",   "product"};
+    case ListField::phone:
+      return {"التليفون", "تليفون", "الهاتف", "هاتف", "الموبايل", "موبايل", "رقم التليفون", "phone", "mobile", "tel"};
+    case ListField::address: return {"العنوان", "عنوان", "address"};
+    case ListField::credit_limit:
+      return {"الحد الائتماني", "حد الائتمان", "حد ائتمان", "credit limit", "credit_limit", "limit"};
+    case ListField::unit: return {"الوحدة", "وحدة", "unit", "uom"};
+    case ListField::sale_price: return {"سعر البيع", "السعر", "سعر", "price", "sale price", "sale_price"};
+    case ListField::reorder: return {"حد الطلب", "حد إعادة الطلب", "حد اعادة الطلب", "reorder", "reorder level"};
+  }
+  return {};
+}
+
+const Cell& cell_at(const Grid& grid, std::size_t row, std::size_t col) {
+  static const Cell empty;
+  if (row >= grid.size() || col >= grid[row].size()) return empty;
+  return grid[row][col];
+}
+
+std::optional<std::size_t> column_of(const std::vector<ListColumn>& columns, ListField f) {
+  for (const ListColumn& c : columns)
+    if (c.field == f) return c.index;
+  return std::nullopt;
+}
+
+// The detected columns of one candidate heading row.
+std::vector<ListColumn> heading_columns(const GridRow& row,
+                                        const std::vector<std::pair<ListField, std::vector<std::string>>>& keys) {
+  std::vector<std::string> cell_keys;
+  cell_keys.reserve(row.size());
+  for (const Cell& c : row) cell_keys.push_back(normalize_name(cell_text(c)));
+  std::vector<ListColumn> found;
+  for (const auto& [field, field_keys] : keys) {
+    for (std::size_t i = 0; i < cell_keys.size(); ++i) {
+      if (std::ranges::find(field_keys, cell_keys[i]) != field_keys.end()) {
+        found.push_back({field, i});
+        break;
+      }
+    }
+  }
+  return found;
+}
+
+Result<std::unordered_set<std::string>> names_in_books(Conn& c, ListKind kind) {
+  std::unordered_set<std::string> keys;
+  if (kind == ListKind::items) {
+    for (const ItemRow& item : TRY(item_list(c))) keys.insert(normalize_name(item.name));
+    return keys;
+  }
+  auto st = TRY(c.prepare("SELECT name FROM parties WHERE kind = ?1"));
+  st.bind_all(party_kind_text(kind == ListKind::suppliers ? PartyKind::Supplier : PartyKind::Customer));
+  while (TRY(st.step())) {
+    if (auto name = TRY(st.opt_text(0))) keys.insert(normalize_name(*name));
+  }
+  return keys;
+}
+
+std::string joined(const std::vector<std::string>& problems) {
+  std::string out;
+  for (const std::string& p : problems) {
+    if (!out.empty()) out += kProblemJoin;
+    out += p;
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<ListField> list_fields(ListKind kind) {
+  using F = ListField;
+  switch (kind) {
+    case ListKind::customers: return {F::name, F::phone, F::address, F::credit_limit};
+    case ListKind::suppliers: return {F::name, F::phone, F::address};
+    case ListKind::items: return {F::name, F::unit, F::sale_price, F::reorder};
+  }
+  return {};
+}
+
+std::string_view list_field_label(ListField field) {
+  switch (field) {
+    case ListField::name: return "الاسم";
+    case ListField::phone: return "التليفون";
+    case ListField::address: return "العنوان";
+    case ListField::credit_limit: return "الحد الائتماني";
+    case ListField::unit: return "الوحدة";
+    case ListField::sale_price: return "سعر البيع";
+    case ListField::reorder: return "حد الطلب";
+  }
+  return {};
+}
+
+std::int64_t list_number(const std::vector<ListColumn>& columns, const Grid& grid, std::size_t row, ListField field,
+                         std::vector<std::string>& problems) {
+  const auto col = column_of(columns, field);
+  if (!col) return 0;
+  const Cell& cell = cell_at(grid, row, *col);
+  const auto not_a_number = [&](const std::string& text) {
+    problems.push_back(std::string(list_field_label(field)) + ": \"" + text + "\" مش رقم");
+    return 0;
+  };
+  double value = 0;
+  switch (cell.kind) {
+    case Cell::Kind::Empty: return 0;
+    case Cell::Kind::Number: value = cell.number; break;
+    case Cell::Kind::Text: {
+      const std::string text = cell_text(cell);
+      if (text.empty()) return 0;
+      auto parsed = parse_number(text);
+      if (!parsed) return not_a_number(text);
+      value = *parsed;
+      // "inf", "nan" or 1e400 read as numbers, but none is an amount: shown
+      // as a problem rather than stored as the largest amount or as 0.
+      if (!std::isfinite(value)) return not_a_number(text);
+      break;
+    }
+  }
+  if (!std::isfinite(value)) return not_a_number(cell_text(cell));
+  if (value < 0) {
+    problems.push_back(std::string(list_field_label(field)) + " سالب");
+    return 0;
+  }
+  return saturating_scale(value, 100);
+}
+
+Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
+  std::vector<std::pair<ListField, std::vector<std::string>>> keys;
+  for (ListField f : list_fields(kind)) {
+    std::vector<std::string> field_keys;
+    for (std::string_view s : synonyms(f)) field_keys.push_back(normalize_name(s));
+    keys.emplace_back(f, std::move(field_keys));
+  }
+
+  ListRows out;
+  std::optional<std::size_t> heading;
+  for (std::size_t r = 0; r < std::min(grid.size(), kHeadingRows) && !heading; ++r) {
+    auto found = heading_columns(grid[r], keys);
+    if (column_of(found, ListField::name)) {
+      heading = r;
+      out.columns = std::move(found);
+    }
+  }
+  if (!heading) return invalid(kNoNameColumnText);
+
+  const auto in_books = TRY(names_in_books(c, kind));
+  std::unordered_set<std::string> in_file;
+  const auto text_of = [&](std::size_t r, ListField f) {
+    auto col = column_of(out.columns, f);
+    return col ? cell_text(cell_at(grid, r, *col)) : std::string();
+  };
+
+  for (std::size_t r = *heading + 1; r < grid.size(); ++r) {
+    ListRow row;
+    bool all_empty = true;
+    for (const ListColumn& col : out.columns) {
+      row.values.push_back(cell_text(cell_at(grid, r, col.index)));
+      all_empty = all_empty && row.values.back().empty();
+    }
+    if (all_empty) continue;
+
+    std::vector<std::string> problems;
+    row.credit_limit = list_number(out.columns, grid, r, ListField::credit_limit, problems);
+    row.sale_price = list_number(out.columns, grid, r, ListField::sale_price, problems);
+    row.reorder_milli = saturating_mul(list_number(out.columns, grid, r, ListField::reorder, problems), 10);
+
+    row.name = text_of(r, ListField::name);
+    if (row.name.empty()) {
+      problems.emplace_back("الاسم فاضي");
+    } else {
+      std::string key = normalize_name(row.name);
+      if (in_books.contains(key)) problems.emplace_back("موجود بالفعل في البرنامج");
+      else if (!in_file.insert(std::move(key)).second) problems.emplace_back("متكرر في الملف");
+    }
+
+    row.unit = text_of(r, ListField::unit);
+    if (row.unit.empty()) row.unit = kDefaultUnit;
+    if (auto phone = text_of(r, ListField::phone); !phone.empty()) row.phone = std::move(phone);
+    if (auto address = text_of(r, ListField::address); !address.empty()) row.address = std::move(address);
+    if (!problems.empty()) row.error = joined(problems);
+    row.row = r + 1;
+    out.rows.push_back(std::move(row));
+  }
+  return out;
+}
+
+ListPreview list_preview_build(const ListRows& rows) {
+  ListPreview p;
+  for (const ListColumn& c : rows.columns) p.columns.emplace_back(list_field_label(c.field));
+  p.rows.reserve(rows.rows.size());
+  for (const ListRow& r : rows.rows) {
+    p.rows.push_back({r.row, r.values, r.error});
+    ++(r.error ? p.bad : p.ok);
+  }
+  return p;
+}
+
+Result<std::int64_t> list_insert(Conn& c, ListKind kind, const ListRows& rows) {
+  auto tx = TRY(Tx::begin(c));
+  std::int64_t inserted = 0;
+  for (const ListRow& r : rows.rows) {
+    if (r.error) continue;
+    Result<std::int64_t> id;
+    if (kind == ListKind::items) {
+      id = item_create(c, NewItem{r.name, r.unit, r.sale_price, r.reorder_milli, false});
+    } else {
+      const bool supplier = kind == ListKind::suppliers;
+      id = party_create(c, supplier ? PartyKind::Supplier : PartyKind::Customer,
+                        NewParty{r.name, r.phone, r.address, supplier ? 0 : r.credit_limit});
+    }
+    if (!id) {
+      // The transaction rolls back as it goes out of scope.
+      return invalid("الصف " + std::to_string(r.row) + " (" + r.name + "): " + error_text(id.error()));
+    }
+    ++inserted;
+  }
+  TRYV(tx.commit());
+  return inserted;
+}

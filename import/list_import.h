@@ -1,0 +1,104 @@
+#pragma once
+// A customer, supplier or item list brought in from one sheet or CSV file:
+// the heading row found by itself among the first ten rows, the columns it
+// recognises mapped onto the program's fields, every row checked against the
+// file and the books, and the clean rows inserted in one transaction through
+// the ledger's ordinary master-data inserts.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "import/cell.h"
+#include "ledger/core/error.h"
+#include "ledger/core/record_reader.h"
+#include "ledger/core/sqlite.h"
+
+enum class ListKind { customers, suppliers, items };
+
+// The kind as an argument: "customers", "suppliers" or "items".
+template <>
+struct ChoiceDef<ListKind> {
+  static constexpr std::array<std::string_view, 3> names{"customers", "suppliers", "items"};
+};
+
+// The fields a list may fill, in the order a kind looks for them.
+enum class ListField { name, phone, address, credit_limit, unit, sale_price, reorder };
+
+// customers: name, phone, address, credit limit; suppliers: name, phone,
+// address; items: name, unit, sale price, reorder level.
+std::vector<ListField> list_fields(ListKind kind);
+
+// The preview's column label of a field ("الاسم", "التليفون", …), which is
+// also the label a row problem names a number field by.
+std::string_view list_field_label(ListField field);
+
+// A field and the zero-based column it was found in.
+struct ListColumn {
+  ListField field;
+  std::size_t index;
+};
+
+// One data row after the checks.
+struct ListRow {
+  std::string name;                    // trimmed; empty when missing
+  std::string unit;                    // "قطعة" when empty or missing
+  std::vector<std::string> values;     // the text of each detected column, as shown
+  std::optional<std::string> phone;    // absent when empty
+  std::optional<std::string> address;  // absent when empty
+  std::optional<std::string> error;    // the row's problems joined by "، "; absent when none
+  std::uint64_t row = 0;               // 1-based grid position (a sheet's row number)
+  std::int64_t credit_limit = 0;       // hundredths
+  std::int64_t sale_price = 0;         // hundredths
+  std::int64_t reorder_milli = 0;      // thousandths
+};
+
+struct ListRows {
+  std::vector<ListColumn> columns;  // in the kind's field order
+  std::vector<ListRow> rows;        // in grid order; rows empty in every detected column are left out
+};
+
+inline constexpr std::string_view kNoNameColumnText =
+    "مالقيتش عمود الاسم. أول صف لازم يكون فيه عناوين زي: الاسم، التليفون، العنوان (أو الوحدة والسعر للأصناف).";
+
+// The heading row is the first of the grid's first ten rows in which a cell
+// matches a synonym of the name field (names compared by normalize_name);
+// each field takes the leftmost cell that matches one of its synonyms. Every
+// later row is checked: its numbers (list_number), then its name against the
+// names already in the books ("موجود بالفعل في البرنامج") and those earlier
+// in the file ("متكرر في الملف"), or "الاسم فاضي". Reads the books, writes
+// nothing. Fails with kNoNameColumnText, or a database error's text.
+Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid);
+
+// One money or quantity field of grid row `row` in hundredths: 0 when the
+// field has no column or the cell is empty; a text that is no number, or a
+// number that is not finite, adds `<label>: "<text>" مش رقم` to `problems`, a
+// negative one "<label> سالب", and gives 0; any other value × 100, rounded
+// half away from zero and held within the signed 64-bit range.
+std::int64_t list_number(const std::vector<ListColumn>& columns, const Grid& grid, std::size_t row, ListField field,
+                         std::vector<std::string>& problems);
+
+// What the preview shows.
+struct ListPreview {
+  struct Row {
+    std::uint64_t row = 0;
+    std::vector<std::string> values;
+    std::optional<std::string> error;
+  };
+  std::vector<std::string> columns;  // the labels of the detected fields
+  std::vector<Row> rows;
+  std::int64_t ok = 0;   // rows without a problem
+  std::int64_t bad = 0;  // rows with one
+};
+
+ListPreview list_preview_build(const ListRows& rows);
+
+// Inserts every row without a problem, in grid order, in one transaction
+// (items with item_create, customers and suppliers with party_create, a
+// supplier's credit limit always 0) and gives their number. The first insert the ledger refuses
+// rolls everything back and fails with "الصف <row> (<name>): <its text>";
+// a failed commit leaves nothing either.
+Result<std::int64_t> list_insert(Conn& c, ListKind kind, const ListRows& rows);

@@ -1,0 +1,191 @@
+// The company-wide settings in one column of cards: the company's data, the
+// period lock, the first month of depreciation, the payroll parameters, the
+// users, and the backups.
+import { useState } from "react";
+import { api } from "../../client/commands";
+import { errorText } from "../../client/invoke";
+import type { Company } from "../../company";
+import { showDate } from "../../format/dates";
+import type { ScreenProps } from "../../shell/screens";
+import { DateInput } from "../../widgets/DateInput";
+import { Field } from "../../widgets/Field";
+import { useSaveAction } from "../../widgets/saveAction";
+import { BackupsCard } from "./BackupsCard";
+import { PayrollSettingsCard } from "./PayrollSettingsCard";
+import { percentText } from "./payrollSettings";
+import { UsersCard } from "./UsersCard";
+
+const ISO_DATE = /^[0-9]{4}-[0-9]{2}-[0-9]{2}$/;
+
+export function SettingsScreen({ info, session, reload }: ScreenProps) {
+  const [message, setMessage] = useState("");
+  return (
+    <div className="screen settings">
+      <CompanyCard company={info.company} vatBp={info.vat_bp} onSaved={() => setMessage("اتحفظت بيانات الشركة")} reload={reload} />
+      <LockCard lockDate={info.lock_date} onLocked={(d) => setMessage(`اتقفلت الفترة لحد ${d}`)} reload={reload} />
+      <DepreciationCard same={info.dep_same_month} onSaved={() => setMessage("اتحفظت قاعدة بداية الإهلاك")} reload={reload} />
+      <PayrollSettingsCard />
+      {message ? <div className="ok settings-message">{message}</div> : null}
+      <UsersCard session={session} reload={reload} />
+      <BackupsCard reload={reload} />
+    </div>
+  );
+}
+
+interface CompanyProps {
+  company: Company;
+  vatBp: number;
+  onSaved: () => void;
+  reload: () => Promise<void>;
+}
+
+function CompanyCard({ company, vatBp, onSaved, reload }: CompanyProps) {
+  // Taken once when the screen opens; saving sends what the form holds.
+  const [form, setForm] = useState<Company>(() => ({ ...company }));
+  const save = useSaveAction();
+  const set = (key: keyof Company) => (e: { target: { value: string } }) => setForm((f) => ({ ...f, [key]: e.target.value }));
+
+  const doSave = () =>
+    save.run(async () => {
+      await api.setCompany(form);
+      onSaved();
+      await reload();
+    });
+
+  return (
+    <div className="card form-grid company-card">
+      <h2 className="card-title">بيانات الشركة</h2>
+      <div className="muted">بتظهر في البرنامج وفوق كل فاتورة وتقرير بيتطبع.</div>
+      <div className="form-cols">
+        <Field label="اسم الشركة *">
+          <input name="company_name" value={form.name} onChange={set("name")} />
+        </Field>
+        <Field label="النشاط">
+          <input name="activity" placeholder="مثلًا: تجارة أجهزة كمبيوتر" value={form.activity} onChange={set("activity")} />
+        </Field>
+        <Field label="التليفون">
+          <input name="phone" dir="ltr" value={form.phone} onChange={set("phone")} />
+        </Field>
+        <Field label="العنوان">
+          <input name="address" value={form.address} onChange={set("address")} />
+        </Field>
+        <Field label="رقم التسجيل الضريبي">
+          <input name="tax_id" dir="ltr" value={form.tax_id} onChange={set("tax_id")} />
+        </Field>
+        <Field label="السجل التجاري">
+          <input name="commercial_reg" dir="ltr" value={form.commercial_reg} onChange={set("commercial_reg")} />
+        </Field>
+      </div>
+      <Field label="جملة تحت الورقة المطبوعة">
+        <input name="footer" placeholder="مثلًا: البضاعة المباعة لا ترد بعد 14 يوم — شكرًا لتعاملكم" value={form.footer} onChange={set("footer")} />
+      </Field>
+      <div className="toolbar">
+        <button type="button" className="primary" disabled={save.busy} onClick={() => void doSave()}>
+          حفظ
+        </button>
+        {save.error ? <span className="error">{save.error}</span> : null}
+      </div>
+      <div className="muted">نسبة الضريبة: {percentText(vatBp)}%</div>
+    </div>
+  );
+}
+
+interface LockProps {
+  lockDate: string | null;
+  onLocked: (date: string) => void;
+  reload: () => Promise<void>;
+}
+
+function LockCard({ lockDate, onLocked, reload }: LockProps) {
+  const [until, setUntil] = useState(lockDate ?? "");
+  // The date the confirmation names, while it is open.
+  const [confirming, setConfirming] = useState<string | null>(null);
+  const lock = useSaveAction();
+  const current = lockDate ?? "";
+  // Nothing can be entered on or before a lock date, ever again, so the
+  // lock waits for a date that reads and for the user to confirm it in full.
+  const ready = until !== "" && until !== current && ISO_DATE.test(until);
+
+  const doLock = (date: string) =>
+    lock.run(async () => {
+      setConfirming(null);
+      await api.lockPeriod(date);
+      onLocked(date);
+      await reload();
+    });
+
+  return (
+    <div className="card form-grid lock-card">
+      <h2 className="card-title">إقفال الفترة</h2>
+      <div className="muted">
+        أي مستند بتاريخ لحد يوم الإقفال مش هيتسجل ولا يتلغي. الإقفال مايرجعش لورا.
+        {lockDate ? ` مقفول حاليًا لحد ${lockDate}.` : " مفيش فترة مقفولة."}
+      </div>
+      <div className="form-row">
+        <Field label="إقفال لحد">
+          <DateInput
+            name="lock_until"
+            value={until}
+            onChange={(v) => {
+              setUntil(v);
+              setConfirming(null);
+            }}
+          />
+        </Field>
+        <button type="button" className="danger lock-btn" disabled={lock.busy || !ready} onClick={() => setConfirming(until)}>
+          إقفال
+        </button>
+        {lock.error ? <span className="error">{lock.error}</span> : null}
+      </div>
+      {confirming !== null ? (
+        <div className="warn-box lock-confirm">
+          <div>هتقفل الفترة لحد {showDate(confirming)}. مش هتقدر تسجل أي حاجة قبل التاريخ ده.</div>
+          <div className="toolbar">
+            <button type="button" className="danger" disabled={lock.busy} onClick={() => void doLock(confirming)}>
+              تأكيد الإقفال
+            </button>
+            <button type="button" onClick={() => setConfirming(null)}>
+              تراجع
+            </button>
+          </div>
+        </div>
+      ) : null}
+    </div>
+  );
+}
+
+interface DepProps {
+  same: boolean;
+  onSaved: () => void;
+  reload: () => Promise<void>;
+}
+
+function DepreciationCard({ same, onSaved, reload }: DepProps) {
+  const [error, setError] = useState("");
+  const choose = async (value: string) => {
+    setError("");
+    try {
+      await api.setDepSameMonth(value === "same");
+      onSaved();
+      await reload();
+    } catch (e) {
+      // The select keeps showing the rule in force.
+      setError(errorText(e));
+    }
+  };
+  return (
+    <div className="card form-grid dep-card">
+      <h2 className="card-title">الأصول الثابتة</h2>
+      <div className="form-row">
+        <Field label="بداية الإهلاك">
+          <select name="dep_start" value={same ? "same" : "next"} onChange={(e) => void choose(e.target.value)}>
+            <option value="same">من شهر الشراء</option>
+            <option value="next">من الشهر التالي للشراء</option>
+          </select>
+        </Field>
+        {error ? <span className="error">{error}</span> : null}
+      </div>
+      <div className="muted">القاعدة بتتطبق على الأصول اللي هتتسجل بعد كده. كل أصل مسجل بيفضل على القاعدة اللي اتسجل بيها.</div>
+    </div>
+  );
+}
