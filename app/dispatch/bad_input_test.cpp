@@ -17,6 +17,7 @@
 #include "app/dispatch/dispatch.h"
 #include "app/dispatch/testing_app.h"
 #include "app/dispatch/testing_args.h"
+#include "import/cell.h"
 
 namespace {
 
@@ -187,6 +188,8 @@ Tally every_command(Forms forms) {
   for (const CommandDef& d : command_table()) {
     const std::string cmd(d.name);
     for (const Broken& b : broken_forms(command_args(cmd), forms)) {
+      // The list commands read their sheet from the session first.
+      t.app->imp.value.source = Grid{{text_cell("الاسم"), text_cell("التليفون")}, {text_cell("عميل"), text_cell("1")}};
       Reply r = t.call(cmd, b.args);
       expect_sound(t, snap, before, cmd + ": " + b.what, r, tally);
       if (::testing::Test::HasFatalFailure()) return tally;

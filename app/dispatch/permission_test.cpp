@@ -290,6 +290,7 @@ TEST(PermissionCheck, ASuspendedOrDeletedUsersNextCommandIsRefused) {
       ASSERT_TRUE(session_set(t.conn(), clerk));
       t.app->state.db.user = SessionUser{clerk, "clerk", Role::accountant, true};
       ASSERT_TRUE(sql_run(*other, sql, clerk));
+      t.app->imp.value.source = Grid{{text_cell("no name column")}};  // the list commands' file
       Reply r = t.call(c.cmd, c.args);
       const Outcome want = c.rule == "none" ? Outcome::Allowed : Outcome::SignIn;
       EXPECT_EQ(outcome_name(classify(r)), std::string(outcome_name(want))) << what << " / " << c.label << ": " << r.json;
