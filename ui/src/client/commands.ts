@@ -190,7 +190,7 @@ export const api = {
   party: (id: number) => invoke<Party>("party_get", { id }),
   partySave: (kind: string, id: Id, party: Rec) => invoke<number>("party_save", { kind, id: idOrNull(id), party }),
   partyBalances: (kind: string) => invoke<PartyBalance[]>("party_balances", { kind }),
-  statement: (id: number, from: string, to: string) => invoke<Rec>("party_statement", { id, ...periodArgs(from, to) }),
+  statement: (id: number, from: string, to: string) => invoke<LedgerStatement>("party_statement", { id, ...periodArgs(from, to) }),
   items: () => invoke<Item[]>("items"),
   searchItems: (q: string) => invoke<Item[]>("items_search", { q }),
   itemSave: (id: Id, item: Rec) => invoke<number>("item_save", { id: idOrNull(id), item }),
@@ -224,13 +224,13 @@ export const api = {
   postDepreciation: (through: string) => invoke<PostedDoc[]>("depreciation_post", { through }),
   disposeAsset: (disposal: Rec) => invoke<PostedDoc>("asset_dispose", { disposal }),
   setDepSameMonth: (same: boolean) => invoke("set_dep_same_month", { same }),
-  dashboard: (from: string, to: string) => invoke<Rec>("dashboard", { from: from ? from : null, to }),
-  openPayments: (partyId: number) => invoke<Rec[]>("open_payments", { partyId }),
+  dashboard: (from: string, to: string) => invoke<Dashboard>("dashboard", { from: from ? from : null, to }),
+  openPayments: (partyId: number) => invoke<OpenPayment[]>("open_payments", { partyId }),
   returnableLines: (id: number) => invoke<ReturnableLine[]>("returnable_lines", { id }),
   allocate: (paymentId: number, invoiceId: number, amount: number) => invoke("allocate", { paymentId, invoiceId, amount }),
-  trialBalance: (from: string, to: string) => invoke<Rec>("trial_balance", periodArgs(from, to)),
-  vatSummary: (from: string, to: string) => invoke<Rec>("vat_summary", periodArgs(from, to)),
-  checks: () => invoke<Rec[]>("integrity_checks"),
+  trialBalance: (from: string, to: string) => invoke<TrialRow[]>("trial_balance", periodArgs(from, to)),
+  vatSummary: (from: string, to: string) => invoke<VatSummary>("vat_summary", periodArgs(from, to)),
+  checks: () => invoke<CheckRow[]>("integrity_checks"),
 };
 
 export const postOpening = (opening: Rec) => invoke<PostedDoc>("opening_post", { opening });
@@ -285,16 +285,242 @@ export const accessImportApi = {
   close: () => invoke("import_access_close"),
 };
 
+// Answers of the master-data, dashboard and report commands. Amounts are
+// integer hundredths, quantities integer thousandths, dates "YYYY-MM-DD".
+
+export type NewParty = {
+  name: string;
+  phone: string | null;
+  address: string | null;
+  credit_limit: number;
+};
+
+export type NewItem = {
+  name: string;
+  unit: string;
+  sale_price: number;
+  reorder_milli: number;
+  is_service: boolean;
+};
+
+export type NewAccount = {
+  code: string;
+  name: string;
+  type: string;
+  category: string;
+  is_cash: boolean;
+};
+
+export interface LedgerRow {
+  date: string;
+  doc_id: number;
+  kind: string;
+  number: number;
+  memo: string;
+  debit: number;
+  credit: number;
+  balance: number;
+}
+
+// The account ledger and the party statement.
+export interface LedgerStatement {
+  opening: number;
+  rows: LedgerRow[];
+  closing: number;
+}
+
+export interface OpenPayment {
+  id: number;
+  kind: string;
+  voucher_type: string | null;
+  number: number;
+  date: string;
+  unallocated: number;
+}
+
+export interface DashboardPeriod {
+  from: string;
+  to: string;
+  net_sales: number;
+  gross_profit: number;
+  net_profit: number;
+}
+
+export interface Dashboard {
+  to: string;
+  net_sales: number;
+  gross_profit: number;
+  net_profit: number;
+  prev: DashboardPeriod | null;
+  cash: number;
+  receivables: number;
+  payables: number;
+  inventory: number;
+  months: { month: string; net_sales: number; gross_profit: number }[];
+  costs: { name: string; amount: number }[];
+  top_customers: { id: number; name: string; net_sales: number }[];
+  top_items: { id: number; name: string; unit: string; qty_milli: number; net_sales: number }[];
+  reorder: { id: number; name: string; on_hand_milli: number; reorder_milli: number }[];
+  over_limit: { id: number; name: string; balance: number; credit_limit: number }[];
+  unallocated_count: number;
+  unallocated_total: number;
+  recent: { id: number; number: number; date: string; party: string | null; total: number; status: string }[];
+  payroll: { late_total: number; late_count: number; missing_month: string | null };
+}
+
+export interface TrialRow {
+  code: string;
+  name: string;
+  type: string;
+  opening_debit: number;
+  opening_credit: number;
+  debit: number;
+  credit: number;
+  balance: number;
+}
+
+export interface VatSummary {
+  sales_vat: number;
+  sales_returns_vat: number;
+  purchases_vat: number;
+  purchase_returns_vat: number;
+  output: number;
+  input: number;
+  net: number;
+}
+
+export interface CheckRow {
+  name: string;
+  ok: boolean;
+  detail: string;
+}
+
+export interface Section {
+  title: string;
+  lines: { account_id: number; code: string; name: string; amount: number }[];
+  total: number;
+}
+
+export interface LabeledAmount {
+  label: string;
+  amount: number;
+}
+
+export interface IncomeStatement {
+  sales: Section;
+  cost_of_sales: Section;
+  gross_profit: number;
+  expenses: Section[];
+  total_expenses: number;
+  operating_profit: number;
+  other_revenue: Section[];
+  net_profit: number;
+}
+
+export interface BalanceSheet {
+  as_of: string;
+  assets: Section[];
+  total_assets: number;
+  liabilities: Section[];
+  total_liabilities: number;
+  equity: Section;
+  profit: number;
+  total_equity: number;
+  difference: number;
+}
+
+export interface CashFlow {
+  from: string;
+  to: string;
+  net_profit: number;
+  adjustments: LabeledAmount[];
+  working_capital: LabeledAmount[];
+  operating: number;
+  investing_lines: LabeledAmount[];
+  investing: number;
+  financing_lines: LabeledAmount[];
+  financing: number;
+  net_change: number;
+  cash_start: number;
+  cash_end: number;
+  cash_books: number;
+  difference: number;
+}
+
+export interface EquityChanges {
+  from: string;
+  to: string;
+  columns: string[];
+  // One value per column, then the row's total.
+  rows: { label: string; values: number[] }[];
+  balance_sheet_total: number;
+  difference: number;
+}
+
+export interface FinNotes {
+  as_of: string;
+  policies: string[];
+  notes: { title: string; lines: LabeledAmount[]; total_label: string; total: number }[];
+}
+
+export interface VatMonth {
+  month: string;
+  sales: number;
+  output: number;
+  purchases: number;
+  input: number;
+  net: number;
+  start: number;
+  paid: number;
+  end: number;
+}
+
+export interface VatReturn {
+  year: number;
+  months: VatMonth[];
+  vat_out_account: number;
+}
+
+export interface MonthlyRow {
+  month: string;
+  sales: number;
+  cost_of_sales: number;
+  gross_profit: number;
+  expenses: number;
+  other_revenue: number;
+  net_profit: number;
+  purchases: number;
+  collections: number;
+  payments: number;
+}
+
+export interface StockRow {
+  item_id: number;
+  code: string;
+  name: string;
+  unit: string;
+  opening_qty: number;
+  opening_value: number;
+  in_qty: number;
+  in_value: number;
+  out_qty: number;
+  out_value: number;
+  closing_qty: number;
+  closing_value: number;
+  reorder_milli: number;
+  needs_reorder: boolean;
+}
+
 export const reportsApi = {
-  cashFlow: (from: string, to: string) => invoke<Rec>("cash_flow", { from, to }),
-  equity: (from: string, to: string) => invoke<Rec>("equity_changes", { from, to }),
-  notes: (asOf: string) => invoke<Rec>("fin_notes", { asOf }),
-  vatReturn: (year: number) => invoke<Rec>("vat_return", { year }),
-  monthly: (year: number) => invoke<Rec>("monthly_summary", { year }),
-  income: (from: string, to: string) => invoke<Rec>("income_statement", periodArgs(from, to)),
-  balance: (asOf: string) => invoke<Rec>("balance_sheet", { asOf }),
-  ledger: (id: number, from: string, to: string) => invoke<Rec>("account_ledger", { id, ...periodArgs(from, to) }),
-  stock: (from: string, to: string) => invoke<Rec>("stock_report", periodArgs(from, to)),
+  cashFlow: (from: string, to: string) => invoke<CashFlow>("cash_flow", { from, to }),
+  equity: (from: string, to: string) => invoke<EquityChanges>("equity_changes", { from, to }),
+  notes: (asOf: string) => invoke<FinNotes>("fin_notes", { asOf }),
+  vatReturn: (year: number) => invoke<VatReturn>("vat_return", { year }),
+  monthly: (year: number) => invoke<MonthlyRow[]>("monthly_summary", { year }),
+  income: (from: string, to: string) => invoke<IncomeStatement>("income_statement", periodArgs(from, to)),
+  balance: (asOf: string) => invoke<BalanceSheet>("balance_sheet", { asOf }),
+  ledger: (id: number, from: string, to: string) => invoke<LedgerStatement>("account_ledger", { id, ...periodArgs(from, to) }),
+  stock: (from: string, to: string) => invoke<StockRow[]>("stock_report", periodArgs(from, to)),
 };
 
 // The full path of the written workbook.

@@ -35,3 +35,20 @@ export function readDate(text: string, now: Date = new Date()): string | null {
   if (day < 1 || day > monthDays(year, month)) return null;
   return `${String(year).padStart(4, "0")}-${pad2(month)}-${pad2(day)}`;
 }
+
+// Whether a date field's value is a real "YYYY-MM-DD" date; the empty text
+// (an open end) counts as one too. Anything else is text the field could not read.
+export function isDateValue(value: string): boolean {
+  if (value === "") return true;
+  const m = /^([0-9]{4})-([0-9]{2})-([0-9]{2})$/.exec(value);
+  if (!m) return false;
+  const year = Number(m[1]);
+  const month = Number(m[2]);
+  const day = Number(m[3]);
+  return month >= 1 && month <= 12 && day >= 1 && day <= monthDays(year, month);
+}
+
+// 1 January of the year of a "YYYY-MM-DD" date.
+export function yearStart(date: string): string {
+  return date.slice(0, 4) + "-01-01";
+}

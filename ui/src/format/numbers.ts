@@ -105,3 +105,8 @@ export function formatBp(bp: number | null | undefined): string {
   const f = u.fraction.replace(/0+$/, "");
   return u.sign + u.whole + (f ? "." + f : "");
 }
+
+// An amount in currency units as a plain number: no grouping, no trailing
+// zeros (12345 → "123.45", 100 → "1", -150 → "-1.5"). Amounts and rates are
+// both hundredths, so it is the rate's writing.
+export const plainAmount = formatBp;

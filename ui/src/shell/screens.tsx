@@ -15,6 +15,15 @@ import { OpeningForm } from "../screens/opening/OpeningForm";
 import { PayrollScreen } from "../screens/payroll/Payroll";
 import { SettingsScreen } from "../screens/settings/Settings";
 import { breadcrumb, type Screen, type ScreenId } from "./menu";
+import { DashboardScreen } from "../screens/dashboard/Dashboard";
+import { AccountsScreen } from "../screens/masters/Accounts";
+import { ItemsScreen } from "../screens/masters/Items";
+import { PartiesScreen } from "../screens/masters/Parties";
+import { PricesScreen } from "../screens/masters/Prices";
+import { ChecksScreen } from "../screens/reports/Checks";
+import { CashFlowScreen, EquityScreen, MonthlyScreen, NotesScreen } from "../screens/reports/MoreStatements";
+import { BalanceScreen, IncomeScreen, LedgerScreen, StockScreen, TrialScreen, VatScreen } from "../screens/reports/Statements";
+import { VatReturnScreen } from "../screens/reports/VatReturn";
 
 export interface ScreenProps {
   screen: Screen;
@@ -32,6 +41,23 @@ export interface ScreenProps {
 }
 
 export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
+  dashboard: DashboardScreen,
+  parties: PartiesScreen,
+  items: ItemsScreen,
+  prices: PricesScreen,
+  accounts: AccountsScreen,
+  income: IncomeScreen,
+  balance: BalanceScreen,
+  trial: TrialScreen,
+  cashflow: CashFlowScreen,
+  equity: EquityScreen,
+  notes: NotesScreen,
+  monthly: MonthlyScreen,
+  ledger: LedgerScreen,
+  stock: StockScreen,
+  vat: VatScreen,
+  vatreturn: VatReturnScreen,
+  checks: ChecksScreen,
   list: DocList,
   view: DocView,
   trade: TradeForm,
