@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <thread>
@@ -62,6 +63,7 @@ std::vector<std::string> unsound_backups(const fs::path& folder, std::set<std::s
 
 struct Tally {
   std::uint64_t kills = 0, in_start_up = 0, answered = 0, refused = 0;
+  std::map<std::string, std::uint64_t> by_command;  // answered, not refused
 };
 
 // One life of the program: started, checked, posting until the kill.
@@ -97,6 +99,7 @@ void one_life(const Sandbox& s, const std::string& db, Shop& shop, std::mt19937_
       EXPECT_FALSE(failure_of_the_program(*answer)) << r.cmd << " " << r.args.dump() << ": " << answer->dump();
       EXPECT_TRUE(shop.answered(r, *answer)) << r.cmd << ": " << answer->dump();
       ++(answer->contains("ok") ? tally.answered : tally.refused);
+      if (answer->contains("ok")) ++tally.by_command[r.cmd];
     }
   }
   killer.join();
@@ -146,7 +149,9 @@ TEST(CrashSafety, PostingsSurviveKillsAtRandomMoments) {
   EXPECT_GT(tally.answered, kills * 3) << "too few postings between the kills to mean much";
   std::cout << "[ crash safety ] " << tally.kills << " kills (" << tally.in_start_up << " while opening the books), "
             << tally.answered << " answered requests (" << shop.postings().size() << " postings), " << tally.refused
-            << " refused by the rules\n";
+            << " refused by the rules\n[ crash safety ] answered:";
+  for (const auto& [cmd, n] : tally.by_command) std::cout << " " << cmd << " " << n;
+  std::cout << "\n";
 }
 
 }  // namespace
