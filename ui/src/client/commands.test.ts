@@ -13,6 +13,7 @@ import {
   uploadName,
   usersApi,
 } from "./commands";
+import { answerJson, stubUploads } from "../testing/uploads";
 
 interface Sent {
   url: string;
@@ -113,6 +114,7 @@ const table: [string, () => Promise<unknown>, string, Record<string, unknown>][]
   ["user password", () => usersApi.password(2, "pw9999"), "user_password", { id: 2, password: "pw9999" }],
   ["listPreview", () => importApi.listPreview("items", "S1"), "import_list_preview", { kind: "items", sheet: "S1" }],
   ["listApply", () => importApi.listApply("items", "S1"), "import_list_apply", { kind: "items", sheet: "S1" }],
+  ["listPreview of a CSV", () => importApi.listPreview("customers", null), "import_list_preview", { kind: "customers", sheet: null }],
   ["erpPreview", () => importApi.erpPreview(), "import_erp_preview", {}],
   ["erpApply", () => importApi.erpApply(), "import_erp_apply", {}],
   ["import close", () => importApi.close(), "import_close", {}],
@@ -195,15 +197,37 @@ describe("uploads", () => {
   });
 
   it("sends the file's bytes as the body with only the extension as its name", async () => {
+    const uploads = stubUploads(() => answerJson({ kind: "book", sheets: [] }));
     const file = new File([new Uint8Array([0, 1, 2, 255])], "Secret Customers.XLSX");
     await importApi.open(file);
     await accessImportApi.open(new File([new Uint8Array([9])], "shop.MDB"));
-    expect(sent[0].url).toBe("/ipc/import_open");
-    expect(Array.from(sent[0].body as Uint8Array)).toEqual([0, 1, 2, 255]);
-    expect(sent[0].headers["x-file-name"]).toBe("file.xlsx");
-    expect(sent[0].headers["content-type"]).toBe("application/octet-stream");
-    expect(sent[1].url).toBe("/ipc/import_access_open");
-    expect(sent[1].headers["x-file-name"]).toBe("file.mdb");
+    expect(uploads[0].url).toBe("/ipc/import_open");
+    expect(Array.from(uploads[0].body)).toEqual([0, 1, 2, 255]);
+    expect(uploads[0].headers["x-file-name"]).toBe("file.xlsx");
+    expect(uploads[0].headers["content-type"]).toBe("application/octet-stream");
+    expect(uploads[1].url).toBe("/ipc/import_access_open");
+    expect(uploads[1].headers["x-file-name"]).toBe("file.mdb");
+    expect(sent).toHaveLength(0);
+  });
+
+  it("reports the bytes sent, and answers and refuses as every command does", async () => {
+    const steps: [number, number][] = [];
+    stubUploads((_, progress) => {
+      progress(2, 4);
+      progress(4, 4);
+      return answerJson({ kind: "csv", sheets: [] });
+    });
+    const file = new File([new Uint8Array([1, 2, 3, 4])], "a.csv");
+    await expect(importApi.open(file, (s, t) => steps.push([s, t]))).resolves.toEqual({ kind: "csv", sheets: [] });
+    expect(steps).toEqual([
+      [2, 4],
+      [4, 4],
+    ]);
+    stubUploads(() => answerJson("الملف ده مش Excel أو تالف", 400));
+    await expect(importApi.open(file)).rejects.toBe("الملف ده مش Excel أو تالف");
+    // The engine gave up on the request: no answer at all.
+    stubUploads(() => ({ status: 0, body: "" }));
+    await expect(accessImportApi.open(file)).rejects.toThrow("Load failed");
   });
 
   it.each([

@@ -6,7 +6,7 @@ import type { ReportSpec } from "../report/spec";
 import { exportSpec } from "../report/spec";
 import type { AssetRegister, ScheduleRow } from "./assets";
 import type { BackupEntry } from "./backups";
-import { invoke, periodArgs } from "./invoke";
+import { invoke, periodArgs, postBytes, type SentBytes } from "./invoke";
 import type { EmployeeStatementRow, PayrollLine, PayrollSettings } from "./payroll";
 
 // Records whose fields the owning screens define.
@@ -264,24 +264,100 @@ export function isAccessFile(fileName: string): boolean {
   return /\.(accdb|mdb)$/i.test(fileName);
 }
 
-async function upload(cmd: string, file: Blob & { name: string }): Promise<Rec> {
+// The answers of the imports. Counts are plain integers, amounts integer
+// hundredths, dates "YYYY-MM-DD".
+export type ListKind = "customers" | "suppliers" | "items";
+
+export interface OpenedFile {
+  kind: "erp" | "book" | "csv";
+  // Empty for a CSV file.
+  sheets: string[];
+}
+
+export interface AccessSummary {
+  shop: string;
+  customers: number;
+  suppliers: number;
+  items: number;
+  sales: number;
+  purchases: number;
+  payments: number;
+  allocations: number;
+}
+
+export interface ListPreviewRow {
+  row: number;
+  values: string[];
+  error: string | null;
+}
+
+export interface ListPreview {
+  columns: string[];
+  rows: ListPreviewRow[];
+  ok: number;
+  bad: number;
+}
+
+export interface ErpReport {
+  company: string;
+  start: string;
+  accounts: number;
+  customers: number;
+  suppliers: number;
+  items: number;
+  opening_error: string | null;
+  posted: number;
+  assets: number;
+  depreciation_docs: number;
+  failed: string[];
+  skipped: string[];
+}
+
+export interface AccessReport {
+  shop: string;
+  start: string;
+  customers: number;
+  suppliers: number;
+  items: number;
+  services: number;
+  sales: number;
+  purchases: number;
+  returns: number;
+  receipts: number;
+  payments: number;
+  allocations: number;
+  opening_items: number;
+  opening_value: number;
+  opening_error: string | null;
+  posted: number;
+  sales_total: number;
+  purchases_total: number;
+  receipts_total: number;
+  payments_total: number;
+  failed: string[];
+  skipped: string[];
+  warnings: string[];
+}
+
+async function upload<T>(cmd: string, file: Blob & { name: string }, onSent?: SentBytes): Promise<T> {
   const bytes = new Uint8Array(await file.arrayBuffer());
-  return invoke<Rec>(cmd, bytes, { headers: { "x-file-name": uploadName(file.name) } });
+  return postBytes(`/ipc/${cmd}`, bytes, { "x-file-name": uploadName(file.name) }, onSent) as Promise<T>;
 }
 
 export const importApi = {
-  open: (file: Blob & { name: string }) => upload("import_open", file),
-  listPreview: (kind: string, sheet: string) => invoke<Rec>("import_list_preview", { kind, sheet }),
-  listApply: (kind: string, sheet: string) => invoke<number>("import_list_apply", { kind, sheet }),
-  erpPreview: () => invoke<Rec>("import_erp_preview"),
-  erpApply: () => invoke<Rec>("import_erp_apply"),
+  open: (file: Blob & { name: string }, onSent?: SentBytes) => upload<OpenedFile>("import_open", file, onSent),
+  // sheet is null for a CSV file, which has none.
+  listPreview: (kind: ListKind, sheet: string | null) => invoke<ListPreview>("import_list_preview", { kind, sheet }),
+  listApply: (kind: ListKind, sheet: string | null) => invoke<number>("import_list_apply", { kind, sheet }),
+  erpPreview: () => invoke<ErpReport>("import_erp_preview"),
+  erpApply: () => invoke<null>("import_erp_apply"),
   close: () => invoke("import_close"),
 };
 
 export const accessImportApi = {
-  open: (file: Blob & { name: string }) => upload("import_access_open", file),
-  preview: () => invoke<Rec>("import_access_preview"),
-  apply: () => invoke("import_access_apply"),
+  open: (file: Blob & { name: string }, onSent?: SentBytes) => upload<AccessSummary>("import_access_open", file, onSent),
+  preview: () => invoke<AccessReport>("import_access_preview"),
+  apply: () => invoke<null>("import_access_apply"),
   close: () => invoke("import_access_close"),
 };
 

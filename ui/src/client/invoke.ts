@@ -10,16 +10,19 @@ export interface RequestOptions {
   headers?: Record<string, string>;
 }
 
-async function answerOf(res: Response): Promise<unknown> {
-  const text = await res.text();
-  if (res.ok) return text === "" ? null : JSON.parse(text);
+function answerOfText(status: number, statusText: string, text: string): unknown {
+  if (status >= 200 && status < 300) return text === "" ? null : JSON.parse(text);
   let message: unknown = text;
   try {
     message = JSON.parse(text);
   } catch {
     // Not JSON: the status line's own text is all there is.
   }
-  throw typeof message === "string" && message !== "" ? message : `${res.status} ${res.statusText}`.trim();
+  throw typeof message === "string" && message !== "" ? message : `${status} ${statusText}`.trim();
+}
+
+async function answerOf(res: Response): Promise<unknown> {
+  return answerOfText(res.status, res.statusText, await res.text());
 }
 
 export async function post(path: string, body: Body, options?: RequestOptions): Promise<unknown> {
@@ -34,6 +37,38 @@ export async function post(path: string, body: Body, options?: RequestOptions): 
     body: raw ? (body as BodyInit) : JSON.stringify(body),
   });
   return answerOf(res);
+}
+
+// Bytes sent of an upload so far, as the engine reports them; total is the
+// whole body's size.
+export type SentBytes = (sent: number, total: number) => void;
+
+// An upload is sent through XMLHttpRequest rather than fetch: only it tells
+// the page how much of the body has gone out. The answer is read as post
+// reads it.
+export function postBytes(path: string, bytes: Uint8Array, headers: Record<string, string>, onSent?: SentBytes): Promise<unknown> {
+  return new Promise((resolve, reject) => {
+    const xhr = new XMLHttpRequest();
+    xhr.open("POST", path);
+    xhr.setRequestHeader("content-type", "application/octet-stream");
+    for (const [name, value] of Object.entries(headers)) xhr.setRequestHeader(name, value);
+    if (onSent) xhr.upload.onprogress = (e) => onSent(e.loaded, e.lengthComputable ? e.total : bytes.byteLength);
+    xhr.onload = () => {
+      // Status 0 is a request the engine gave up on: no answer came.
+      if (xhr.status === 0) {
+        reject(new TypeError("Load failed"));
+        return;
+      }
+      try {
+        resolve(answerOfText(xhr.status, xhr.statusText, xhr.responseText));
+      } catch (e) {
+        reject(e);
+      }
+    };
+    xhr.onerror = () => reject(new TypeError("Load failed"));
+    xhr.onabort = () => reject(new TypeError("Load failed"));
+    xhr.send(bytes as unknown as XMLHttpRequestBodyInit);
+  });
 }
 
 export function invoke<T = unknown>(cmd: string, args: Body = {}, options?: RequestOptions): Promise<T> {

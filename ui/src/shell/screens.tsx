@@ -11,6 +11,7 @@ import { JournalForm } from "../screens/documents/JournalForm";
 import { TradeForm } from "../screens/documents/TradeForm";
 import { VoucherForm } from "../screens/documents/VoucherForm";
 import { EmployeesScreen } from "../screens/employees/Employees";
+import { ImportScreen } from "../screens/import/Import";
 import { OpeningForm } from "../screens/opening/OpeningForm";
 import { PayrollScreen } from "../screens/payroll/Payroll";
 import { SettingsScreen } from "../screens/settings/Settings";
@@ -68,6 +69,7 @@ export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {
   employees: EmployeesScreen,
   payroll: PayrollScreen,
   assets: AssetsScreen,
+  import: ImportScreen,
   settings: SettingsScreen,
 };
 
