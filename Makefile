@@ -6,6 +6,10 @@ FUZZ_BUILD ?= build-fuzz
 # How long each fuzz target runs: briefly in the tests, an hour in a soak.
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 3600
+# The soak's kills of varlo-ipc and postings of each of the two writers (the
+# tests make 200 kills and 2 x 2,000 postings).
+SOAK_KILLS ?= 5000
+SOAK_WRITER_DOCS ?= 20000
 
 .PHONY: run test deps build build-asan build-fuzz fuzz soak bench
 
@@ -23,8 +27,12 @@ test: deps build build-asan build-fuzz
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# Each fuzz target for an hour (not part of the tests).
-soak: deps build-fuzz
+# The long forms (not part of the tests): varlo-ipc killed SOAK_KILLS times,
+# two writers of SOAK_WRITER_DOCS postings each, each fuzz target for
+# SOAK_SECONDS. docs/reliability.md keeps the figures of the last run.
+soak: deps build build-fuzz
+	VARLO_CRASH_KILLS=$(SOAK_KILLS) $(BUILD)/app/varlo_app_tests --gtest_filter='CrashSafety.*'
+	VARLO_WRITER_DOCS=$(SOAK_WRITER_DOCS) $(BUILD)/app/varlo_app_tests --gtest_filter='TwoWriters.*'
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(SOAK_SECONDS)
 
 fuzz: deps build-fuzz

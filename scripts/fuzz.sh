@@ -23,8 +23,8 @@ for exe in "$build"/fuzz/*_fuzz; do
   seeds="$build/seeds/$name"
   rm -rf "$seeds"
   python3 scripts/fuzz_seeds.py "$name" "$sheets" "$seeds"
-  committed=$(find import -type d -path "*/fuzz_seeds/$name" | head -n 1)
-  dict=$(find import -path "*/fuzz_dicts/$name.dict" | head -n 1)
+  committed=$(find import app ledger -type d -path "*/fuzz_seeds/$name" | head -n 1)
+  dict=$(find import app ledger -path "*/fuzz_dicts/$name.dict" | head -n 1)
   mkdir -p "$build/corpus/$name"
   "$exe" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
     ${dict:+-dict="$dict"} \

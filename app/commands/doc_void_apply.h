@@ -1,7 +1,7 @@
 #pragma once
-// Voiding a document as the command does it: under the database lock, with
-// the `voiding` permission checked here rather than by the command table's
-// frame, the reversal written in one transaction.
+// Voiding a document as the command does it: inside the shared handler frame
+// (the database lock, the `voiding` permission, an exception rolled back and
+// answered as a text), the reversal written in one transaction.
 #include <cstdint>
 #include <expected>
 #include <string>

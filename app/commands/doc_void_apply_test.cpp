@@ -2,10 +2,47 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <new>
+
 #include "app/dispatch/permission.h"
 #include "app/dispatch/testing_app.h"
 #include "ledger/core/settings.h"
 #include "ledger/posting/manual_journal.h"
+
+// Every allocation of this test program goes through these, so that a test
+// can make one of them fail (std::bad_alloc) and see what its failure leaves.
+// Disarmed, they are malloc and free.
+namespace {
+thread_local long g_allocations_until_failure = -1;
+
+void* allocate(std::size_t n) {
+  if (g_allocations_until_failure == 0) {
+    g_allocations_until_failure = -1;
+    throw std::bad_alloc();
+  }
+  if (g_allocations_until_failure > 0) --g_allocations_until_failure;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return allocate(n); }
+void* operator new[](std::size_t n) { return allocate(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return allocate(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept { return operator new(n, t); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,4 +109,30 @@ TEST(DocVoidApply, LedgerErrorsAnswerAsTheirText) {
   EXPECT_EQ(reversals(t.conn()), 0);
   EXPECT_FALSE(t.conn().in_transaction());
   EXPECT_TRUE(lock_free(t.app->state));
+}
+
+// Whichever allocation of the void fails, the exception ends inside the
+// frame: the answer is its text, nothing of the reversal stays, the
+// transaction is closed and the lock free. Past the last allocation the
+// void goes through.
+TEST(DocVoidApply, AnExceptionInsideIsRolledBackAndAnswered) {
+  TestApp t;
+  const std::int64_t id = rent(t.conn());
+  const std::int64_t lines = *sql_i64(t.conn(), "SELECT count(*) FROM journal_lines");
+  long failures = 0;
+  for (long n = 0;; ++n) {
+    g_allocations_until_failure = n;
+    auto r = doc_void_apply(t.app->state, id, "2025-02-01", "مكرر");
+    g_allocations_until_failure = -1;
+    if (r) break;
+    ++failures;
+    EXPECT_EQ(r.error(), "خطأ غير متوقع: std::bad_alloc") << "allocation " << n;
+    EXPECT_FALSE(t.conn().in_transaction()) << "allocation " << n;
+    EXPECT_TRUE(lock_free(t.app->state)) << "allocation " << n;
+    ASSERT_EQ(reversals(t.conn()), 0) << "allocation " << n;
+    ASSERT_EQ(*sql_i64(t.conn(), "SELECT count(*) FROM journal_lines"), lines) << "allocation " << n;
+  }
+  EXPECT_GT(failures, 10);
+  EXPECT_EQ(reversals(t.conn()), 1);
+  EXPECT_EQ(t.call("session").json, R"({"users_exist":false,"user":null})");
 }

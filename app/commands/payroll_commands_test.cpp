@@ -196,4 +196,26 @@ TEST(PayrollSettingsCommands, ReadAndReplace) {
   EXPECT_EQ(line["tax"], 83333);
 }
 
+// An amount beyond the ledger's bound would be stored, and every payroll
+// after it refused: it is refused when saved, and the payroll computes.
+TEST(PayrollSettingsCommands, AmountsBeyondTheBoundAreRefusedWhenSaved) {
+  TestApp t;
+  t.ok("employee_save", {{"employee", {{"name", "سامي"}, {"basic", 1000000}}}});
+  const Json month{{"month", "2026-05"}, {"lines", {{{"employee_id", 1}}}}};
+  const Json before = t.ok("payroll_compute", month);
+  const std::pair<const char*, Json> edits[] = {
+      {"/exemption", INT64_MAX},
+      {"/limits/0/max", INT64_MAX},
+      {"/brackets/0/upto", INT64_MIN},
+      {"/phase_out/0/above", INT64_MAX},
+  };
+  for (const auto& [where, value] : edits) {
+    Json s = Json::parse(kDefaults);
+    s[Json::json_pointer(where)] = value;
+    EXPECT_EQ(t.err("set_payroll_settings", {{"settings", s}}), "الرقم ده أكبر من المسموح بيه") << where;
+    EXPECT_EQ(t.call("payroll_settings").json, kDefaults) << where;
+    EXPECT_EQ(t.ok("payroll_compute", month), before) << where;
+  }
+}
+
 }  // namespace

@@ -62,7 +62,7 @@ Reply cmd_doc_void(const Call& call) {
   auto id = ARG(call, std::int64_t, "id");
   auto date = ARG(call, std::string, "date");
   auto reason = ARG(call, std::string, "reason");
-  // Takes the lock and checks the voiding permission itself.
+  // The shared frame runs inside: the lock and the voiding permission.
   return reply_posted(doc_void_apply(call.app.state, id, date, reason));
 }
 

@@ -16,9 +16,10 @@ std::string unexpected_text(const char* what) {
 
 }  // namespace
 
-Reply db_frame(App& app, bool checked, std::span<const Permission> codes, const std::function<Reply(Db&)>& work) {
-  std::lock_guard<std::mutex> hold(app.state.lock);
-  Db& db = app.state.db;
+Reply db_frame(DbState& state, bool checked, std::span<const Permission> codes,
+               const std::function<Reply(Db&)>& work) {
+  std::lock_guard<std::mutex> hold(state.lock);
+  Db& db = state.db;
   try {
     if (checked) {
       if (auto ok = permission_check(db, codes); !ok) return reply_error(ok.error());

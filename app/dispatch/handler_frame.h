@@ -21,7 +21,12 @@ inline constexpr std::string_view kNotYetAvailable = "الأمر ده لسه م�
 // Takes the lock, checks `codes` (no check when `checked` is false), runs
 // `work`. An exception inside rolls back the open transaction and becomes an
 // error text.
-Reply db_frame(App& app, bool checked, std::span<const Permission> codes, const std::function<Reply(Db&)>& work);
+Reply db_frame(DbState& state, bool checked, std::span<const Permission> codes,
+               const std::function<Reply(Db&)>& work);
+inline Reply db_frame(App& app, bool checked, std::span<const Permission> codes,
+                      const std::function<Reply(Db&)>& work) {
+  return db_frame(app.state, checked, codes, work);
+}
 
 // With the command's own row of the table.
 inline Reply with_db(const Call& call, const std::function<Reply(Db&)>& work) {

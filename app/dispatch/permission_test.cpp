@@ -10,19 +10,22 @@
 
 #include "app/dispatch/dispatch.h"
 #include "app/dispatch/testing_app.h"
+#include "app/dispatch/testing_args.h"
 #include "import/cell.h"
+#include "ledger/core/records.h"
 #include "ledger/core/session.h"
 
 namespace {
 
-// The command table as the interface knows it: the rule of each command.
-// "none": no check; "signed": any signed-in user; otherwise the codes, any
-// one of which suffices. trade_post and voucher_post take their code from
-// the posted document (cases below). The four commands that touch no
-// database ask for a signed-in user while users exist.
-const std::vector<std::pair<std::string, std::string>> kTable{
+// Who may do what, written apart from the command table: the rule of each
+// command. "none": no check; "signed": any signed-in user; "by argument":
+// the code follows from the document or the stored row, in the cases of
+// by_argument() below; otherwise the codes, any one of which suffices. The
+// commands that touch no database ask for a signed-in user while users exist.
+const std::map<std::string, std::string> kRules{
     {"session", "none"},
     {"login", "none"},
+    {"logout", "none"},
     {"users_list", "admin"},
     {"user_create", "admin"},
     {"user_update", "admin"},
@@ -34,7 +37,7 @@ const std::vector<std::pair<std::string, std::string>> kTable{
     {"account_create", "journals"},
     {"parties_search", "signed"},
     {"party_get", "signed"},
-    {"party_save", "sales purchases"},
+    {"party_save", "by argument"},
     {"party_balances", "sales purchases receipts treasury reports"},
     {"party_statement", "reports"},
     {"items", "signed"},
@@ -42,6 +45,8 @@ const std::vector<std::pair<std::string, std::string>> kTable{
     {"item_save", "inventory"},
     {"docs_list", "signed"},
     {"doc_get", "signed"},
+    {"trade_post", "by argument"},
+    {"voucher_post", "by argument"},
     {"adjustment_post", "inventory"},
     {"journal_post", "journals"},
     {"opening_post", "journals"},
@@ -49,7 +54,7 @@ const std::vector<std::pair<std::string, std::string>> kTable{
     {"open_invoices", "signed"},
     {"open_payments", "signed"},
     {"returnable_lines", "signed"},
-    {"allocate", "receipts treasury"},
+    {"allocate", "by argument"},
     {"backups_list", "admin"},
     {"backup_now", "admin"},
     {"backup_restore", "admin"},
@@ -95,8 +100,6 @@ const std::vector<std::pair<std::string, std::string>> kTable{
     {"import_access_preview", "admin"},
     {"import_access_apply", "admin"},
     {"import_access_close", "signed"},
-    // logout runs last: it ends the sign-in of the scenario
-    {"logout", "none"},
 };
 
 struct Case {
@@ -109,79 +112,83 @@ struct Case {
 Json trade_doc(const char* kind) {
   return {{"kind", kind}, {"date", "2024-01-01"}, {"payment", "cash"}, {"lines", Json::array()}};
 }
-Json voucher(const char* vtype) { return {{"vtype", vtype}, {"date", "2024-01-01"}, {"amount", 100}}; }
+Json voucher(const std::string& vtype) { return {{"vtype", vtype}, {"date", "2024-01-01"}, {"amount", 100}}; }
 
-// Arguments that pass the reader and change nothing that the next case relies on.
-Json args_for(const std::string& cmd) {
-  if (cmd == "login") return {{"name", "nobody"}, {"password", "wrong-password"}};
-  if (cmd == "user_create") return {{"name", "  "}, {"password", "secret1"}, {"role", "viewer"}};
-  if (cmd == "user_update") return {{"id", 999}, {"role", "viewer"}, {"active", true}};
-  if (cmd == "user_password") return {{"id", 999}, {"password", "secret1"}};
-  if (cmd == "set_company")
-    return {{"company",
-             {{"name", "Acme"}, {"activity", ""}, {"phone", ""}, {"address", ""}, {"tax_id", ""},
-              {"commercial_reg", ""}, {"footer", ""}}}};
-  if (cmd == "lock_period") return {{"until", "2000-01-01"}};
-  if (cmd == "backup_restore") return {{"name", "varlo-missing.db"}};
-  if (cmd == "open_whatsapp") return {{"number", "123"}, {"text", "x"}};
-  if (cmd == "account_create")
-    return {{"account", {{"code", ""}, {"name", ""}, {"type", "asset"}, {"category", ""}}}};
-  if (cmd == "parties_search") return {{"kind", "customer"}, {"q", ""}};
-  if (cmd == "party_get" || cmd == "party_statement") return {{"id", 999}};
-  if (cmd == "party_save") return {{"kind", "customer"}, {"id", 999}, {"party", {{"name", "x"}}}};
-  if (cmd == "party_balances") return {{"kind", "supplier"}};
-  if (cmd == "items_search") return {{"q", ""}};
-  if (cmd == "item_save") return {{"id", 999}, {"item", {{"name", "x"}, {"unit", "u"}}}};
-  if (cmd == "docs_list") return {{"kind", "sale"}, {"search", ""}, {"offset", 0}, {"limit", 10}};
-  if (cmd == "doc_get" || cmd == "returnable_lines") return {{"id", 999}};
-  if (cmd == "adjustment_post") return {{"date", "2000-01-01"}, {"note", ""}, {"lines", Json::array()}};
-  if (cmd == "journal_post") return {{"date", "2000-01-01"}, {"memo", ""}, {"lines", Json::array()}};
-  if (cmd == "opening_post")
-    return {{"opening", {{"date", "2000-01-01"}, {"accounts", {{{"account_id", 1}, {"debit", 0}, {"credit", 0}}}}}}};
-  if (cmd == "open_invoices" || cmd == "open_payments") return {{"partyId", 999}};
-  if (cmd == "doc_void") return {{"id", 999}, {"date", "2000-01-01"}, {"reason", "x"}};
-  if (cmd == "allocate") return {{"paymentId", 999}, {"invoiceId", 999}, {"amount", 100}};
-  if (cmd == "balance_sheet" || cmd == "fin_notes") return {{"asOf", "2024-01-31"}};
-  if (cmd == "dashboard") return {{"to", "2024-01-31"}};
-  if (cmd == "cash_flow" || cmd == "equity_changes") return {{"from", "2024-01-01"}, {"to", "2024-01-31"}};
-  if (cmd == "vat_return" || cmd == "monthly_summary") return {{"year", 2024}};
-  if (cmd == "account_ledger") return {{"id", 1}};
-  if (cmd == "assets_register") return {{"asOf", "2000-01-31"}};
-  if (cmd == "assets_schedule") return {{"year", 2000}};
-  if (cmd == "asset_save")
-    return {{"id", 999}, {"asset", {{"name", "x"}, {"acquired", "2000-01-01"}, {"cost", 100}, {"life_months", 12}}}};
-  if (cmd == "depreciation_post") return {{"through", "2000-01"}};
-  if (cmd == "asset_dispose") return {{"disposal", {{"asset_id", 999}, {"date", "2000-01-01"}}}};
-  if (cmd == "set_dep_same_month") return {{"same", true}};
-  if (cmd == "export_xlsx") return {{"spec", {{"title", "x"}, {"columns", Json::array()}, {"rows", Json::array()}}}};
-  if (cmd == "employee_save") return {{"id", 999}, {"employee", {{"name", "x"}, {"basic", 0}}}};
-  if (cmd == "employee_statement") return {{"id", 999}};
-  if (cmd == "employee_tx")
-    return {{"t", {{"kind", "advance"}, {"employee_id", 999}, {"date", "2024-01-01"}, {"amount", 100}}}};
-  if (cmd == "payroll_draft") return {{"month", "2024-01"}};
-  if (cmd == "payroll_compute" || cmd == "payroll_post") return {{"month", "2024-01"}, {"lines", Json::array()}};
-  // Read from the file that run_matrix opens, which has nothing to add.
-  if (cmd == "import_list_preview" || cmd == "import_list_apply") return {{"kind", "customers"}};
-  if (cmd == "set_payroll_settings")  // refused by its rules, after the check
-    return {{"settings",
-             {{"employee_ins_bp", -1}, {"employer_ins_bp", 0}, {"limits", Json::array()}, {"martyrs_bp", 0},
-              {"exemption", 0}, {"brackets", Json::array()}, {"phase_out", Json::array()}}}};
-  return Json::object();
+// The rows whose stored kind decides a check: made while no user exists.
+struct Stored {
+  std::int64_t customer = 0, supplier = 0, receipt = 0, payment = 0;
+};
+
+Stored stored_rows(TestApp& t) {
+  Stored s;
+  auto party = [&](const char* kind, const char* name) {
+    return t.ok("party_save", {{"kind", kind}, {"id", nullptr}, {"party", {{"name", name}}}}).get<std::int64_t>();
+  };
+  s.customer = party("customer", "عميل");
+  s.supplier = party("supplier", "مورد");
+  auto paid = [&](const char* vtype, std::int64_t party_id) {
+    Json v = voucher(vtype);
+    v["party_id"] = party_id;
+    return t.ok("voucher_post", {{"voucher", v}})["id"].get<std::int64_t>();
+  };
+  s.receipt = paid("customer_receipt", s.customer);
+  s.payment = paid("supplier_payment", s.supplier);
+  return s;
 }
 
-std::vector<Case> all_cases() {
-  std::vector<Case> cases;
-  for (const auto& [cmd, rule] : kTable) {
-    if (cmd == "logout") break;
-    cases.push_back({cmd, cmd, rule, args_for(cmd)});
+// The cases of the commands whose code follows from an argument or a stored
+// row; arguments that the rules refuse after the check.
+std::vector<Case> by_argument(const std::string& cmd, const Stored& s) {
+  std::vector<Case> out;
+  if (cmd == "trade_post") {
+    const std::pair<const char*, const char*> kinds[] = {
+        {"sale", "sales"}, {"sale_return", "sales"}, {"purchase", "purchases"}, {"purchase_return", "purchases"}};
+    for (auto [kind, code] : kinds) out.push_back({cmd + " " + kind, cmd, code, {{"doc", trade_doc(kind)}}});
+  } else if (cmd == "voucher_post") {
+    for (std::string_view vtype : ChoiceDef<VoucherType>::names) {
+      const std::string code = vtype == "customer_receipt" ? "receipts" : "treasury";
+      out.push_back({cmd + " " + std::string(vtype), cmd, code, {{"voucher", voucher(std::string(vtype))}}});
+    }
+  } else if (cmd == "party_save") {
+    auto save = [&](const char* label, const char* kind, Json id, const char* code) {
+      out.push_back({cmd + " " + label, cmd, code, {{"kind", kind}, {"id", id}, {"party", {{"name", " "}}}}});
+    };
+    save("new customer", "customer", nullptr, "sales");
+    save("new supplier", "supplier", nullptr, "purchases");
+    save("stored customer sent as a supplier", "supplier", s.customer, "sales");
+    save("stored supplier sent as a customer", "customer", s.supplier, "purchases");
+    save("missing party", "supplier", 999, "purchases");
+  } else if (cmd == "allocate") {
+    auto allocate = [&](const char* label, std::int64_t payment, const char* code) {
+      out.push_back({cmd + " " + label, cmd, code, {{"paymentId", payment}, {"invoiceId", 999}, {"amount", 0}}});
+    };
+    allocate("of a customer receipt", s.receipt, "receipts");
+    allocate("of a supplier payment", s.payment, "treasury");
+    allocate("of a missing voucher", 999, "receipts treasury");
   }
-  const std::pair<const char*, const char*> trades[] = {
-      {"sale", "sales"}, {"sale_return", "sales"}, {"purchase", "purchases"}, {"purchase_return", "purchases"}};
-  for (auto [kind, code] : trades)
-    cases.push_back({std::string("trade_post ") + kind, "trade_post", code, {{"doc", trade_doc(kind)}}});
-  cases.push_back({"voucher_post customer_receipt", "voucher_post", "receipts", {{"voucher", voucher("customer_receipt")}}});
-  for (const char* vtype : {"supplier_payment", "expense", "transfer", "other_revenue"})
-    cases.push_back({std::string("voucher_post ") + vtype, "voucher_post", "treasury", {{"voucher", voucher(vtype)}}});
+  return out;
+}
+
+// Every command of the command table, in its order, with logout last: it
+// ends the sign-in of the scenario. A command without a rule above fails.
+std::vector<Case> all_cases(const Stored& s) {
+  std::vector<Case> cases;
+  for (const CommandDef& d : command_table()) {
+    const std::string cmd(d.name);
+    auto rule = kRules.find(cmd);
+    if (rule == kRules.end()) {
+      ADD_FAILURE() << cmd << " has no rule in the table of who may do what";
+      continue;
+    }
+    if (cmd == "logout") continue;
+    if (rule->second != "by argument") {
+      cases.push_back({cmd, cmd, rule->second, command_args(cmd)});
+      continue;
+    }
+    auto variants = by_argument(cmd, s);
+    if (variants.empty()) ADD_FAILURE() << cmd << " takes its code from an argument, but has no cases";
+    cases.insert(cases.end(), variants.begin(), variants.end());
+  }
   cases.push_back({"logout", "logout", "none", Json::object()});
   return cases;
 }
@@ -216,12 +223,12 @@ Outcome expected(const std::optional<std::string>& role, bool users_exist, const
   return Outcome::Refused;
 }
 
-void run_matrix(TestApp& t, const std::optional<std::string>& role, bool users_exist) {
+void run_matrix(TestApp& t, const Stored& s, const std::optional<std::string>& role, bool users_exist) {
   const std::string who = role ? *role : users_exist ? "signed out" : "no users";
   // The list commands look for their file before the permission; import_close
   // of the run before has emptied the session.
   t.app->imp.value.source = Grid{{text_cell("no name column")}};
-  for (const Case& c : all_cases()) {
+  for (const Case& c : all_cases(s)) {
     Reply r = t.call(c.cmd, c.args);
     ASSERT_NE(r.kind, Reply::Kind::NotHandled) << c.cmd;
     EXPECT_EQ(outcome_name(classify(r)), std::string(outcome_name(expected(role, users_exist, c.rule))))
@@ -229,29 +236,19 @@ void run_matrix(TestApp& t, const std::optional<std::string>& role, bool users_e
   }
 }
 
-// The export writes into the Downloads folder and asks the desktop to show the
-// file: both are pointed into the test's folder, with no desktop to answer.
-void desktop_isolate(const TempDir& dir) {
-  const std::string home = (dir.path / "home").string();
-  setenv("HOME", home.c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
-  setenv("XDG_DATA_DIRS", (home + "/none").c_str(), 1);
-  for (const char* v : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(v);
-}
-
 TEST(PermissionCheck, EveryCommandForEveryRoleSignedInOrNot) {
   TestApp t;
   desktop_isolate(t.dir);
-  run_matrix(t, std::nullopt, /*users_exist=*/false);
+  const Stored s = stored_rows(t);
+  run_matrix(t, s, std::nullopt, /*users_exist=*/false);
 
   t.make_admin("boss");
   for (const char* role : {"accountant", "cashier", "viewer"}) t.make_user(std::string("u_") + role, role);
   t.ok("logout");
-  run_matrix(t, std::nullopt, true);
+  run_matrix(t, s, std::nullopt, true);
   for (const char* role : {"admin", "accountant", "cashier", "viewer"}) {
     t.login(std::string(role) == "admin" ? "boss" : std::string("u_") + role);
-    run_matrix(t, role, true);  // ends with logout
+    run_matrix(t, s, role, true);  // ends with logout
   }
 }
 
@@ -263,11 +260,46 @@ TEST(PermissionCheck, TheTableHoldsEveryCommandOnce) {
     EXPECT_LE(d.name.size(), 21u);
   }
   EXPECT_EQ(names.size(), 77u);
-  std::set<std::string> documented;
-  for (const auto& [cmd, rule] : kTable) documented.insert(cmd);
-  documented.insert("trade_post");
-  documented.insert("voucher_post");
-  EXPECT_EQ(names, documented);
+  std::set<std::string> ruled;
+  for (const auto& [cmd, rule] : kRules) ruled.insert(cmd);
+  EXPECT_EQ(names, ruled);
+}
+
+// Another program on the book (the window and a script, say) suspends or
+// deletes the signed-in user: the next command of every kind that asks for
+// a user is refused, and the user is signed out.
+TEST(PermissionCheck, ASuspendedOrDeletedUsersNextCommandIsRefused) {
+  TestApp t;
+  desktop_isolate(t.dir);
+  const Stored s = stored_rows(t);
+  t.make_admin("boss");
+  const std::int64_t clerk = t.make_user("clerk", "accountant");
+  t.ok("logout");
+  auto other = Conn::open(t.dir.file("accounting.db"));
+  ASSERT_TRUE(other);
+  const std::pair<const char*, const char*> changes[] = {
+      {"suspended", "UPDATE users SET active = 0 WHERE id = ?1"},
+      {"deleted", "DELETE FROM users WHERE id = ?1"},
+  };
+  for (const Case& c : all_cases(s)) {
+    for (const auto& [what, sql] : changes) {
+      ASSERT_TRUE(sql_run(*other, "INSERT OR REPLACE INTO users (id, name, pass_hash, role, active) "
+                                  "SELECT ?1, 'clerk', pass_hash, 'accountant', 1 FROM users WHERE id = 1",
+                          clerk));
+      // Signed in as a sign-in leaves it, without hashing a password each time.
+      ASSERT_TRUE(session_set(t.conn(), clerk));
+      t.app->state.db.user = SessionUser{clerk, "clerk", Role::accountant, true};
+      ASSERT_TRUE(sql_run(*other, sql, clerk));
+      t.app->imp.value.source = Grid{{text_cell("no name column")}};  // the list commands' file
+      Reply r = t.call(c.cmd, c.args);
+      const Outcome want = c.rule == "none" ? Outcome::Allowed : Outcome::SignIn;
+      EXPECT_EQ(outcome_name(classify(r)), std::string(outcome_name(want))) << what << " / " << c.label << ": " << r.json;
+      if (c.rule != "none") {
+        EXPECT_FALSE(t.app->state.db.user.has_value()) << what << " / " << c.label;
+        EXPECT_EQ(*current_user_id(t.conn()), std::nullopt) << what << " / " << c.label;
+      }
+    }
+  }
 }
 
 TEST(PermissionCheck, NamesAreMatchedExactly) {

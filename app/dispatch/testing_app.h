@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,3 +60,15 @@ struct TestApp {
     ok("login", {{"name", name}, {"password", password}});
   }
 };
+
+// The export writes into the Downloads folder and asks the desktop to show the
+// file, open_whatsapp and backups_folder hand a link to the desktop: all are
+// pointed into the test's folder, with no desktop to answer.
+inline void desktop_isolate(const TempDir& dir) {
+  const std::string home = (dir.path / "home").string();
+  setenv("HOME", home.c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+  setenv("XDG_DATA_DIRS", (home + "/none").c_str(), 1);
+  for (const char* v : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}) unsetenv(v);
+}

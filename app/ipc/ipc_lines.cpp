@@ -14,6 +14,8 @@ std::string err_line(std::string_view text) { return "{\"err\":" + json_dump(Jso
 }  // namespace
 
 std::string ipc_line(App& app, std::string_view line) {
+  if (!json_depth_within(line))
+    return err_line("the request nests deeper than " + std::to_string(kJsonMaxDepth) + " levels");
   // The reader's own message would quote the line, and with it a password.
   Json j = Json::parse(line.begin(), line.end(), nullptr, false);
   if (j.is_discarded() || !j.is_object()) return err_line("the request is not one JSON object");

@@ -3,10 +3,12 @@
 #include <iostream>
 
 #include "app/ipc/ipc_lines.h"
+#include "app/startup/process_signals.h"
 #include "app/startup/setup.h"
 
 int main() {
   std::ios::sync_with_stdio(false);
+  process_signals_setup();
   auto app = app_setup(setup_env_from_process(), std::cerr);
   if (!app) {
     std::cerr << app.error() << '\n';

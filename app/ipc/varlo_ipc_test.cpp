@@ -99,6 +99,23 @@ TEST(VarloIpc, EverySignInAttemptPauses) {
   EXPECT_GE(took, std::chrono::milliseconds(600));
 }
 
+// A line nested deeper than any request would be copied one stack frame a
+// level, until the program ended: it is refused, and the next line answered.
+TEST(VarloIpc, ADeeplyNestedRequestIsRefusedAndTheNextAnswered) {
+  Sandbox s;
+  const std::string deep = std::string(1'000'000, '[') + std::string(1'000'000, ']');
+  IpcRun r = run_ipc(s.tmp.path, s.env_db((s.tmp.path / "a.db").string()),
+                     {R"({"cmd":"info","args":{"x":)" + deep + "}}", R"({"cmd":"trade_post","args":{"doc":)" + deep + "}}",
+                      R"({"cmd":"info","args":{"note":"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[["}})",
+                      req("session")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(r.lines.size(), 4u) << r.out;
+  EXPECT_EQ(r.lines[0], R"({"err":"the request nests deeper than 64 levels"})");
+  EXPECT_EQ(r.lines[1], r.lines[0]);
+  EXPECT_TRUE(r.lines[2].starts_with(R"({"ok":)")) << r.lines[2];  // brackets in a text are text
+  EXPECT_EQ(r.lines[3], R"({"ok":{"users_exist":false,"user":null}})");
+}
+
 TEST(VarloIpc, UploadsTakeTheFileAsTheBody) {
   Sandbox s;
   const fs::path file = s.tmp.path / "customers.csv";

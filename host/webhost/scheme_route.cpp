@@ -33,6 +33,9 @@ SchemeReply run_command(const SchemeRoutes& routes, const std::string& cmd, cons
     call.body = req.body;
     call.file_name = req.file_name;
   } else if (!req.body.empty()) {
+    if (!json_depth_within(req.body))
+      return json_error(400, "invalid args for command `" + cmd + "`: the body nests deeper than " +
+                                 std::to_string(kJsonMaxDepth) + " levels");
     Json args = Json::parse(req.body, nullptr, false);
     if (args.is_discarded() || !args.is_object()) {
       return json_error(400, "invalid args for command `" + cmd + "`: the body is not a JSON object");

@@ -143,6 +143,19 @@ TEST_F(SchemeRoute, MalformedArgumentsAreRefusedBeforeDispatch) {
   EXPECT_TRUE(calls.empty());
 }
 
+// Copying a value takes a stack frame a level: a body nested deeper than the
+// program's records ever are is refused before it is read.
+TEST_F(SchemeRoute, DeeplyNestedArgumentsAreRefusedBeforeDispatch) {
+  const std::string deep = "{\"x\":" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
+  auto r = post("/ipc/info", deep);
+  EXPECT_EQ(r.status, 400);
+  EXPECT_EQ(Json::parse(r.body), "invalid args for command `info`: the body nests deeper than 64 levels");
+  EXPECT_TRUE(calls.empty());
+  const std::string just = std::string(32, '[') + "\"]]]\"" + std::string(32, ']');
+  EXPECT_EQ(post("/ipc/info", "{\"x\":" + just + "}").status, 200);
+  ASSERT_EQ(calls.size(), 1u);
+}
+
 TEST_F(SchemeRoute, OnlyTheProgramsPageInTheMainViewMayCall) {
   struct Case {
     bool main_view;

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/startup/process_signals.h"
 #include "app/startup/setup.h"
 #include "host/updater/restart.h"
 #include "host/webhost/app_config.h"
@@ -35,6 +36,7 @@ void* build_config(void* p) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  process_signals_setup();
   ProgramImage image = program_image(argc, argv);
 
   // The configuration is built on a thread with a large stack, as the

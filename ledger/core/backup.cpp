@@ -41,6 +41,21 @@ Status make_folder(fs::path folder) {
   return {};
 }
 
+bool is_part_name(std::string_view name) { return name.starts_with("varlo-") && name.ends_with(".db.part"); }
+
+// Copies cut short long ago; one being written now is younger.
+void remove_stale_parts(const fs::path& folder) {
+  const auto now = std::chrono::file_clock::now();
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (!is_part_name(it->path().filename().string())) continue;
+    std::error_code e;
+    const auto t = it->last_write_time(e);
+    if (!e && now - t > std::chrono::seconds(kBackupPartAge)) fs::remove(it->path(), e);
+  }
+}
+
 // Deletes every entry after the first 30, except the given files.
 void prune(const fs::path& folder, const std::vector<fs::path>& keep) {
   std::vector<BackupEntry> list = backup_list(folder);
@@ -77,11 +92,18 @@ std::vector<BackupEntry> backup_list(const fs::path& folder) {
   return out;
 }
 
+fs::path backup_part_path(const fs::path& backup) {
+  fs::path p = backup;
+  p += ".part";
+  return p;
+}
+
 Result<fs::path> backup_claim_name(const fs::path& folder, std::string_view stamp, std::string_view kind) {
   std::string base = "varlo-" + std::string(stamp) + "-" + std::string(kind);
   for (int n = 1;; ++n) {
     fs::path p = folder / (n == 1 ? base + ".db" : base + "-" + std::to_string(n) + ".db");
-    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const fs::path part = backup_part_path(p);
+    int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
       if (errno == EEXIST) continue;
       return files_failure(std::strerror(errno));
@@ -90,8 +112,14 @@ Result<fs::path> backup_claim_name(const fs::path& folder, std::string_view stam
     int err = errno;
     ::close(fd);
     if (rc != 0) {
-      ::unlink(p.c_str());
+      ::unlink(part.c_str());
       return files_failure(std::strerror(err));
+    }
+    // Any entry of the name itself takes it, a dangling link too.
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0) {
+      ::unlink(part.c_str());
+      continue;
     }
     return p;
   }
@@ -104,22 +132,26 @@ Result<std::string> backup_make_keeping(Conn& c, const fs::path& folder, std::st
       TRY(sql_opt_text(c, "SELECT strftime('%Y%m%d-%H%M%S', 'now', 'localtime')"));
   if (!stamp) return fail(error_db("no time stamp"));
   fs::path file = TRY(backup_claim_name(folder, *stamp, kind));
-  std::string path = file.string();
+  const fs::path part = backup_part_path(file);
   Status done = [&]() -> Status {
     Stmt st = TRY(c.prepare("VACUUM INTO ?1"));
-    st.bind_all(path);
+    st.bind_all(part.string());
     return st.run();
   }();
+  // The whole copy takes its name in one step.
+  if (done && ::rename(part.c_str(), file.c_str()) != 0) done = files_failure(std::strerror(errno));
   if (!done) {
     std::error_code ec;
-    fs::remove(file, ec);  // the empty placeholder must not pass for a copy
+    fs::remove(part, ec);  // what was written must not pass for a copy
     return fail(done.error());
   }
+  const std::string path = file.string();
   // The new copy is spared even when it sorts after thirty others (files
   // dated in the future).
   std::vector<fs::path> spared{file};
   if (!keep.empty()) spared.push_back(keep);
   prune(folder, spared);
+  remove_stale_parts(folder);
   return path;
 }
 

@@ -29,6 +29,7 @@ std::vector<BackupEntry> backup_list(const std::filesystem::path& folder);
 // Writes a copy of the live database "varlo-<stamp>-<kind>.db" (with "-2",
 // "-3"... on a clash), prunes the folder to the newest 30 and returns the
 // copy's full path. The folder is made private (0700) and each copy 0600.
+// A copy that fails (a full disk, say) leaves no file behind.
 Result<std::string> backup_make(Conn& c, const std::filesystem::path& folder, std::string_view kind);
 
 // The same, but the pruning also spares `keep` (the file being restored).
@@ -48,8 +49,16 @@ using RestoreAccept = std::function<Status(Conn& chosen)>;
 Result<std::string> backup_restore_file(Conn& c, const std::filesystem::path& folder,
                                         const std::filesystem::path& chosen, const RestoreAccept& accept);
 
-// Creates the empty, private file of the first free name for this stamp and
-// kind ("varlo-<stamp>-<kind>.db", then "-2", "-3"...) and returns its path.
-// Claiming the name by creating the file leaves no window for a clash.
+// Claims the first free name for this stamp and kind ("varlo-<stamp>-<kind>.db",
+// then "-2", "-3"...) and returns its path. The claim is the empty, private
+// file of that name with ".part" added (backup_part_path), where the copy is
+// written before it takes the name: a copy cut short (the program killed, the
+// power gone) never bears a backup's name. Creating the file leaves no window
+// for a clash; a name is free when neither file exists.
 Result<std::filesystem::path> backup_claim_name(const std::filesystem::path& folder, std::string_view stamp,
                                                 std::string_view kind);
+std::filesystem::path backup_part_path(const std::filesystem::path& backup);
+
+// A ".part" file this much older than now is what a copy cut short left, and
+// the next backup deletes it.
+inline constexpr std::int64_t kBackupPartAge = 86400;

@@ -122,11 +122,38 @@ TEST_F(BackupTest, ClaimedNamesCountUpPerKind) {
     auto p = backup_claim_name(folder, stamp, k.kind);
     ASSERT_TRUE(p) << k.want;
     EXPECT_EQ(*p, folder / k.want);
-    EXPECT_EQ(mode_of(*p), 0600u);
+    // The claim is the part file; the name itself waits for the whole copy.
+    EXPECT_EQ(mode_of(backup_part_path(*p)), 0600u);
+    EXPECT_FALSE(fs::exists(*p));
   }
-  // Any entry takes a name, a dangling link too.
+  // Any entry takes a name, a dangling link too, and so does a copy being
+  // written under it.
   fs::create_symlink(dir.path / "nowhere", folder / "varlo-20250305-140709-x.db");
   EXPECT_EQ(*backup_claim_name(folder, stamp, "x"), folder / "varlo-20250305-140709-x-2.db");
+  EXPECT_EQ(*backup_claim_name(folder, stamp, "x"), folder / "varlo-20250305-140709-x-3.db");
+  EXPECT_TRUE(backup_list(folder).empty());
+}
+
+// A copy cut short left its part file: the next backup deletes it once it is
+// a day old, and never lists it.
+TEST_F(BackupTest, PartsOfCopiesCutShortAreNotBackups) {
+  fs::create_directories(folder);
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                       std::chrono::system_clock::now().time_since_epoch()).count();
+  const fs::path old_part = folder / "varlo-20250101-120000-auto.db.part";
+  const fs::path new_part = folder / "varlo-20250102-120000-auto.db.part";
+  write_file(old_part, "half a copy");
+  set_mtime(old_part, now - kBackupPartAge - 60);
+  write_file(new_part, "being written");
+  set_mtime(new_part, now - 60);
+  EXPECT_TRUE(backup_list(folder).empty());
+
+  auto made = backup_make(live, folder, "manual");
+  ASSERT_TRUE(made);
+  EXPECT_FALSE(fs::exists(backup_part_path(*made)));
+  EXPECT_FALSE(fs::exists(old_part));
+  EXPECT_TRUE(fs::exists(new_part));
+  EXPECT_EQ(names(backup_list(folder)), (std::vector<std::string>{fs::path(*made).filename().string()}));
 }
 
 TEST_F(BackupTest, ListTakesOnlyBackupNamesNewestFirst) {

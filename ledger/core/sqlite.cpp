@@ -2,6 +2,8 @@
 
 #include <list>
 
+#include "ledger/core/full_disk_vfs.h"
+
 // ---- Stmt ----
 
 Stmt::Stmt(Stmt&& o) noexcept : stmt_(o.stmt_), in_use_(o.in_use_), db_(o.db_), bind_rc_(o.bind_rc_) {
@@ -170,6 +172,7 @@ Result<Conn> Conn::open(const std::string& path, bool create, bool read_only) {
   // Debian's SQLite is built to read URIs even without the flag; a relative
   // name that looks like one is made explicitly relative so it stays a name.
   std::string name = path.starts_with("file:") ? "./" + path : path;
+  full_disk_vfs_install();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
   if (rc != SQLITE_OK) {
@@ -178,6 +181,7 @@ Result<Conn> Conn::open(const std::string& path, bool create, bool read_only) {
     return fail(std::move(e));
   }
   sqlite3_extended_result_codes(db, 0);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
   Conn c;
   c.impl_ = std::make_unique<Impl>();
   c.impl_->db = db;
@@ -214,7 +218,10 @@ Result<Stmt> Conn::prepare(std::string_view sql) {
   if (rc != SQLITE_OK) return fail(error_from_sqlite(impl_->db));
   if (!s) return fail(error_db("empty statement"));
   if (it != impl_->by_sql.end()) return Stmt(s, nullptr, impl_->db);  // nested use: an uncached copy
+  // A statement left unfinalized would keep the connection from ever closing.
+  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> owned(s, sqlite3_finalize);
   impl_->entries.push_back({s, true});
+  owned.release();
   Impl::Cached* entry = &impl_->entries.back();
   impl_->by_sql.emplace(std::move(key), entry);
   return Stmt(s, &entry->in_use, impl_->db);
@@ -231,7 +238,7 @@ std::string Conn::filename() const {
 // ---- Tx ----
 
 Result<Tx> Tx::begin(Conn& c) {
-  auto r = c.exec("BEGIN DEFERRED");
+  auto r = c.exec("BEGIN IMMEDIATE");
   if (!r) return fail(r.error());
   return Tx(c);
 }
@@ -258,9 +265,11 @@ Status Tx::commit() {
 // ---- Savepoint ----
 
 Result<Savepoint> Savepoint::begin(Conn& c, std::string name) {
-  auto r = c.exec(("SAVEPOINT " + name).c_str());
+  const bool outer = !c.in_transaction();
+  const std::string sql = outer ? "BEGIN IMMEDIATE" : "SAVEPOINT " + name;
+  auto r = c.exec(sql.c_str());
   if (!r) return fail(r.error());
-  return Savepoint(c, std::move(name));
+  return Savepoint(c, std::move(name), outer);
 }
 
 Savepoint::~Savepoint() { rollback(); }
@@ -268,13 +277,18 @@ Savepoint::~Savepoint() { rollback(); }
 void Savepoint::rollback() {
   if (!open_) return;
   open_ = false;
+  if (outer_) {
+    if (c_->in_transaction()) (void)c_->exec("ROLLBACK");
+    return;
+  }
   (void)c_->exec(("ROLLBACK TO " + name_).c_str());
   (void)c_->exec(("RELEASE " + name_).c_str());
 }
 
 Status Savepoint::release() {
   if (!open_) return fail(error_db("savepoint is not open"));
-  auto r = c_->exec(("RELEASE " + name_).c_str());
+  const std::string sql = outer_ ? "COMMIT" : "RELEASE " + name_;
+  auto r = c_->exec(sql.c_str());
   if (!r) {
     rollback();
     return r;

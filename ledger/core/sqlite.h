@@ -17,6 +17,11 @@
 
 class Conn;
 
+// How long a statement waits for another connection (the window and a script
+// on one book, say) to finish its write before it fails with "database is
+// locked".
+inline constexpr int kBusyTimeoutMs = 10000;
+
 // A prepared statement leased from a connection's cache. On destruction it is
 // reset and its bindings cleared, so the next lease starts clean.
 class Stmt {
@@ -89,7 +94,8 @@ class Conn {
 
   // Opens without SQLITE_OPEN_URI, so a path starting with "file:" stays a
   // path, and without SQLite's own mutex: the program serialises all use.
-  // The path is passed as the bytes it is.
+  // The path is passed as the bytes it is. Every connection waits up to
+  // kBusyTimeoutMs for a lock held by another.
   static Result<Conn> open(const std::string& path, bool create = true, bool read_only = false);
 
   bool is_open() const;
@@ -155,8 +161,11 @@ Result<std::optional<std::string>> sql_opt_text(Conn& c, std::string_view sql, c
   return st->opt_text(0);
 }
 
-// BEGIN DEFERRED on construction; ROLLBACK when destroyed uncommitted.
-// A failed COMMIT is followed by ROLLBACK.
+// BEGIN IMMEDIATE on construction; ROLLBACK when destroyed uncommitted.
+// A failed COMMIT is followed by ROLLBACK. The write lock is taken at the
+// start: a transaction that read first and asked for it later could not wait
+// for another writer (SQLite answers "database is locked" at once, since its
+// snapshot would be stale).
 class Tx {
  public:
   static Result<Tx> begin(Conn& c);
@@ -172,20 +181,25 @@ class Tx {
   bool open_;
 };
 
-// SAVEPOINT name; ROLLBACK TO and RELEASE when destroyed unreleased.
-// The name is a fixed identifier of the program, never data.
+// SAVEPOINT name inside an open transaction; ROLLBACK TO and RELEASE when
+// destroyed unreleased. Outside a transaction it is a Tx (BEGIN IMMEDIATE,
+// COMMIT on release), for the same reason. The name is a fixed identifier of
+// the program, never data.
 class Savepoint {
  public:
   static Result<Savepoint> begin(Conn& c, std::string name);
-  Savepoint(Savepoint&& o) noexcept : c_(o.c_), name_(std::move(o.name_)), open_(o.open_) { o.open_ = false; }
+  Savepoint(Savepoint&& o) noexcept : c_(o.c_), name_(std::move(o.name_)), open_(o.open_), outer_(o.outer_) {
+    o.open_ = false;
+  }
   Savepoint& operator=(Savepoint&&) = delete;
   ~Savepoint();
   Status release();
   void rollback();
 
  private:
-  Savepoint(Conn& c, std::string name) : c_(&c), name_(std::move(name)), open_(true) {}
+  Savepoint(Conn& c, std::string name, bool outer) : c_(&c), name_(std::move(name)), open_(true), outer_(outer) {}
   Conn* c_;
   std::string name_;
   bool open_;
+  bool outer_;  // began the transaction itself
 };

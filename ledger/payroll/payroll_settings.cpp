@@ -20,9 +20,24 @@ PayrollSettings payroll_settings_default() {
 
 namespace {
 bool rate_ok(std::int64_t bp) { return bp >= 0 && bp <= 10000; }
+
+// Every amount the payroll computes with, within the ledger's bound: a limit
+// or an exemption beyond it would be saved, and every later payroll refused.
+Status amounts_check(const PayrollSettings& s) {
+  TRYV(bound_check(s.exemption));
+  for (const auto& l : s.limits) {
+    TRYV(bound_check(l.min));
+    TRYV(bound_check(l.max));
+  }
+  for (const auto& b : s.brackets)
+    if (b.upto) TRYV(bound_check(*b.upto));
+  for (const auto& p : s.phase_out) TRYV(bound_check(p.above));
+  return {};
+}
 }  // namespace
 
 Status payroll_settings_validate(const PayrollSettings& s) {
+  TRYV(amounts_check(s));
   if (!rate_ok(s.employee_ins_bp) || !rate_ok(s.employer_ins_bp) || !rate_ok(s.martyrs_bp) || s.exemption < 0)
     return invalid("النسب لازم بين صفر و100%، والإعفاء مش سالب");
   for (const auto& l : s.limits)
@@ -32,6 +47,9 @@ Status payroll_settings_validate(const PayrollSettings& s) {
   for (std::size_t i = 0; shape_ok && i + 1 < b.size(); ++i) shape_ok = b[i].upto.has_value();
   if (!shape_ok) return invalid("آخر شريحة بس اللي مالهاش حد أعلى");
   const char* increasing = "حدود الشرائح لازم تكون متزايدة، والنسب بين صفر و100%";
+  // The first bracket starts at zero, so no bound lies below it.
+  for (const auto& br : b)
+    if (br.upto && *br.upto < 0) return invalid(increasing);
   for (std::size_t i = 0; i + 1 < b.size(); ++i)
     if (b[i].upto && b[i + 1].upto && !(*b[i].upto < *b[i + 1].upto)) return invalid(increasing);
   for (const auto& br : b)

@@ -45,6 +45,8 @@ struct PayrollSettings {
 PayrollSettings payroll_settings_default();
 
 // The rules a save enforces, in order; the first failing one is reported.
+// Before them, every amount (the exemption, the limits, the bracket bounds,
+// the phase-out thresholds) must lie within the ledger's bound.
 Status payroll_settings_validate(const PayrollSettings& s);
 
 // The stored settings; the defaults when none were saved or the stored text

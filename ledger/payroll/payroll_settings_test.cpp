@@ -14,6 +14,9 @@ const char* kLimits = "الحد الأقصى لأجر الاشتراك لازم 
 const char* kLast = "آخر شريحة بس اللي مالهاش حد أعلى";
 const char* kIncreasing = "حدود الشرائح لازم تكون متزايدة، والنسب بين صفر و100%";
 const char* kPhase = "رقم الشريحة في قاعدة الدخل الكبير مش موجود";
+const char* kBound = "الرقم ده أكبر من المسموح بيه";
+constexpr Money kMax = INT64_MAX;
+constexpr Money kMin = INT64_MIN;
 
 }  // namespace
 
@@ -61,6 +64,21 @@ TEST(PayrollSettingsValidate, RulesAndTheirOrder) {
       {"from_bracket = count", [](PayrollSettings& s) { s.phase_out.push_back({1, 7}); }, kPhase},
       {"from_bracket = count - 1", [](PayrollSettings& s) { s.phase_out.push_back({1, 6}); }, nullptr},
       {"phase_out empty", [](PayrollSettings& s) { s.phase_out.clear(); }, nullptr},
+      // Every amount within the ledger's bound, and no bracket bound below zero.
+      {"exemption at the bound", [](PayrollSettings& s) { s.exemption = kMaxMagnitude; }, nullptr},
+      {"exemption past the bound", [](PayrollSettings& s) { s.exemption = kMaxMagnitude + 1; }, kBound},
+      {"exemption 2^63-1", [](PayrollSettings& s) { s.exemption = kMax; }, kBound},
+      {"exemption -2^63", [](PayrollSettings& s) { s.exemption = kMin; }, kBound},
+      {"insured-wage limit 2^63-1", [](PayrollSettings& s) { s.limits = {{2026, 0, kMax}}; }, kBound},
+      {"insured-wage limits at the bound", [](PayrollSettings& s) { s.limits = {{2026, kMaxMagnitude, kMaxMagnitude}}; }, nullptr},
+      {"insured-wage minimum -2^63", [](PayrollSettings& s) { s.limits = {{2026, kMin, 5}}; }, kBound},
+      {"bracket bound -2^63", [](PayrollSettings& s) { s.brackets[0].upto = kMin; }, kBound},
+      {"bracket bound 2^63-1", [](PayrollSettings& s) { s.brackets[5].upto = kMax; }, kBound},
+      {"bracket bound at the bound", [](PayrollSettings& s) { s.brackets[5].upto = kMaxMagnitude; }, nullptr},
+      {"bracket bound below zero", [](PayrollSettings& s) { s.brackets[0].upto = -1; }, kIncreasing},
+      {"first bracket bound zero", [](PayrollSettings& s) { s.brackets[0].upto = 0; }, nullptr},
+      {"phase-out threshold 2^63-1", [](PayrollSettings& s) { s.phase_out[0].above = kMax; }, kBound},
+      {"the bound before every rule", [](PayrollSettings& s) { s.martyrs_bp = 10001; s.exemption = kMax; }, kBound},
       // The first failing rule is the one reported.
       {"rates before limits", [](PayrollSettings& s) { s.martyrs_bp = 10001; s.limits = {{2026, 9, 1}}; }, kRates},
       {"limits before brackets", [](PayrollSettings& s) { s.limits = {{2026, 9, 1}}; s.brackets.clear(); }, kLimits},

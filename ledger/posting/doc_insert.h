@@ -27,7 +27,7 @@ Result<PostedDoc> doc_insert(Conn& c, const NewDoc& d);
 
 Status doc_totals_set(Conn& c, std::int64_t doc_id, std::int64_t subtotal, std::int64_t vat, std::int64_t total);
 
-// Runs a posting body in one transaction (BEGIN DEFERRED .. COMMIT). Any
+// Runs a posting body in one transaction (BEGIN IMMEDIATE .. COMMIT). Any
 // error of the body rolls it back and is returned unchanged; a failing
 // commit is returned as the posting's error. The import calls the bodies
 // inside savepoints of its own instead.

@@ -109,29 +109,6 @@ describe("on an empty company", () => {
     expect(await p.exists(".access-panel")).toBe(false);
   });
 
-  it("lists both sheets of a workbook, and a row with a problem blocks the add and is marked", async () => {
-    const book = xlsx([
-      ["أصناف المحل", [["الاسم", "الوحدة", "السعر"], ["زيت", "لتر", 45.5], ["سكر", "كيلو", 30]]],
-      ["أصناف المخزن", [["الصنف", "السعر", "حد الطلب"], ["أرز", 20, 5], ["مكرونة", "abc", 2]]],
-    ]);
-    await chooseFile(write("items.xlsx", book));
-    await waitFor("the list panel", () => p.exists(".import-list .list-summary"));
-    expect(await p.texts(".import-list label.field > span")).toEqual(["نوع البيانات", "الشيت"]);
-    expect(await p.texts(".import-list label.field:nth-child(2) option")).toEqual(["أصناف المحل", "أصناف المخزن"]);
-    await choose(p, ".import-list", "label.field:nth-child(1) select", "أصناف");
-    await waitFor("the items preview", async () => (await p.text(".import-list button.primary")) === "إضافة 2 أصناف");
-    expect(await buttonDisabled(".import-list button.primary")).toBe(false);
-
-    await choose(p, ".import-list", "label.field:nth-child(2) select", "أصناف المخزن");
-    await waitFor("the second sheet", async () => (await p.texts(".import-rows tbody tr")).length === 2 && (await p.exists(".import-rows tr.bad")));
-    expect(await p.texts(".import-rows thead th")).toEqual(["الصف", "الاسم", "سعر البيع", "حد الطلب", "الحالة"]);
-    expect(await p.texts(".import-rows tr.bad td")).toEqual(["3", "مكرونة", "abc", "2", 'سعر البيع: "abc" مش رقم']);
-    expect(await p.text(".list-summary")).toBe("1 سليم — 1 فيهم مشكلة ومش هيتضافوا");
-    expect(await p.text(".import-list button.primary")).toBe("إضافة 1 أصناف");
-    expect(await buttonDisabled(".import-list button.primary")).toBe(true);
-    await shot(p, "import-list");
-  });
-
   it("shows a 50 MB workbook's upload while it goes out", async () => {
     const big = write("big.xlsx", xlsx([["عملاء", [["الاسم"], ["عميل"]]]], 50 * 1024 * 1024));
     // Every state of the bar, kept as the page draws it.
@@ -258,5 +235,44 @@ describe("the older shop program's Access file, on a new company", () => {
     await apply();
     await waitFor("the company's new name", async () => (await p.text(".brand-company")) === "محل النور للأدوات المنزلية");
     await dashboardShows();
+  });
+});
+
+// Adding to the books leaves the company no longer empty, which the whole-
+// company imports above need: the lists come last, on a company of their own.
+describe("a list with a problem row, on a new company", () => {
+  beforeAll(async () => {
+    await p.stop();
+    await start();
+  });
+
+  it("lists both sheets of a workbook, and a row with a problem is marked and left out of the add", async () => {
+    const book = xlsx([
+      ["أصناف المحل", [["الاسم", "الوحدة", "السعر"], ["زيت", "لتر", 45.5], ["سكر", "كيلو", 30]]],
+      ["أصناف المخزن", [["الصنف", "السعر", "حد الطلب"], ["أرز", 20, 5], ["مكرونة", "abc", 2]]],
+    ]);
+    await chooseFile(write("items.xlsx", book));
+    await waitFor("the list panel", () => p.exists(".import-list .list-summary"));
+    expect(await p.texts(".import-list label.field > span")).toEqual(["نوع البيانات", "الشيت"]);
+    expect(await p.texts(".import-list label.field:nth-child(2) option")).toEqual(["أصناف المحل", "أصناف المخزن"]);
+    await choose(p, ".import-list", "label.field:nth-child(1) select", "أصناف");
+    await waitFor("the items preview", async () => (await p.text(".import-list button.primary")) === "إضافة 2 أصناف");
+    expect(await buttonDisabled(".import-list button.primary")).toBe(false);
+
+    await choose(p, ".import-list", "label.field:nth-child(2) select", "أصناف المخزن");
+    await waitFor("the second sheet", async () => (await p.texts(".import-rows tbody tr")).length === 2 && (await p.exists(".import-rows tr.bad")));
+    expect(await p.texts(".import-rows thead th")).toEqual(["الصف", "الاسم", "سعر البيع", "حد الطلب", "الحالة"]);
+    expect(await p.texts(".import-rows tr.bad td")).toEqual(["3", "مكرونة", "abc", "2", 'سعر البيع: "abc" مش رقم']);
+    expect(await p.text(".list-summary")).toBe("1 سليم — 1 فيهم مشكلة ومش هيتضافوا");
+    expect(await p.text(".import-list button.primary")).toBe("إضافة 1 أصناف");
+    expect(await buttonDisabled(".import-list button.primary")).toBe(false);
+    await shot(p, "import-list");
+
+    // Only the sound row goes in; the marked one stays out.
+    await p.clickText(".import-list button.primary", "إضافة 1 أصناف");
+    await waitFor("the message", async () => (await p.text(".import-list .import-message")) === "اتضاف 1 أصناف.");
+    await waitFor("the new preview", async () => (await p.text(".list-summary")) === "0 سليم — 2 فيهم مشكلة ومش هيتضافوا");
+    expect(await p.texts(".import-rows tr.bad td:last-child")).toEqual(["موجود بالفعل في البرنامج", 'سعر البيع: "abc" مش رقم']);
+    expect(await buttonDisabled(".import-list button.primary")).toBe(true);
   });
 });

@@ -83,7 +83,8 @@ export function ListPanel({ sheets, locked, onBusy, done }: ListPanelProps) {
     askPreview();
   };
 
-  const blocked = preview !== null && (preview.ok === 0 || preview.bad > 0);
+  // Rows with a problem are left out of the add and stay marked in the table.
+  const blocked = preview !== null && preview.ok === 0;
 
   return (
     <div className="card form-grid import-list">
@@ -145,9 +146,6 @@ function PreviewRows({ preview }: { preview: ListPreview }) {
         <span className="ok">{ok} سليم</span>
         {bad > 0 ? <span className="error"> — {bad} فيهم مشكلة ومش هيتضافوا</span> : null}
       </div>
-      {bad > 0 && ok > 0 ? (
-        <div className="hint blocked-hint">الإضافة بتستنى لحد ما كل الصفوف تبقى سليمة: صلّح الصفوف دي في الملف أو شيلها منه، وافتحه تاني.</div>
-      ) : null}
       <div className="scroll import-rows">
         <table className="lines">
           <thead>

@@ -105,7 +105,7 @@ describe("a list import", () => {
     expect(sent[sent.length - 1].args).toEqual({ kind: "items", sheet: null });
   });
 
-  it("offers the sheets of a workbook, and a row with a problem blocks the add and is marked", async () => {
+  it("offers the sheets of a workbook, and a row with a problem is marked and left out of the add", async () => {
     await start(
       {
         import_list_preview: ({ sheet }) =>
@@ -124,7 +124,7 @@ describe("a list import", () => {
     await select("نوع البيانات", "items");
     await select("الشيت", "أصناف 2");
     expect(sent[sent.length - 1].args).toEqual({ kind: "items", sheet: "أصناف 2" });
-    expect((byText(m!.container, "button", "إضافة 1 أصناف") as HTMLButtonElement).disabled).toBe(true);
+    expect((byText(m!.container, "button", "إضافة 1 أصناف") as HTMLButtonElement).disabled).toBe(false);
     expect(texts(".import-rows tbody tr.bad")).toEqual(['2زيتabcسعر البيع: "abc" مش رقم']);
     expect($(".list-summary")!.textContent).toBe("1 سليم — 1 فيهم مشكلة ومش هيتضافوا");
   });

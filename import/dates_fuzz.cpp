@@ -1,0 +1,16 @@
+// libFuzzer target: the date readers of the books and the imports, against
+// the calendar of <chrono> and each other (import/fuzz_checks.h).
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string_view>
+
+#include "import/fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (auto finding = fuzz_checks::dates(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    std::fprintf(stderr, "%s\n", finding->c_str());
+    __builtin_trap();
+  }
+  return 0;
+}
