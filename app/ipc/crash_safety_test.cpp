@@ -7,6 +7,7 @@
 // 5,000), VARLO_CRASH_SEED the seed of the choices and the moments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -117,9 +118,9 @@ void one_life(const Sandbox& s, const std::string& db, Shop& shop, std::mt19937_
   if (!started) ++tally.in_start_up;
 }
 
-TEST(CrashSafety, PostingsSurviveKillsAtRandomMoments) {
-  const std::uint64_t kills = env_number("VARLO_CRASH_KILLS", 200);
-  const std::uint64_t seed = env_number("VARLO_CRASH_SEED", 20240611);
+// One life of books: the program opened on a new book and killed `kills`
+// times while it posts; the books checked before each start.
+void book_lives(std::uint64_t kills, std::uint64_t seed, Tally& tally, std::size_t& postings) {
   Sandbox s;
   const std::string db = (s.tmp.path / "accounting.db").string();
   const fs::path backups = s.tmp.path / "backups";
@@ -135,7 +136,6 @@ TEST(CrashSafety, PostingsSurviveKillsAtRandomMoments) {
   }
   Shop shop(ids, seed, 0);
   std::mt19937_64 moments(seed * 31 + 7);
-  Tally tally;
   std::set<std::string> sound_backups;
   for (std::uint64_t k = 0; k <= kills; ++k) {
     // The books as the last kill left them, read before the program opens them.
@@ -151,12 +151,30 @@ TEST(CrashSafety, PostingsSurviveKillsAtRandomMoments) {
     ASSERT_TRUE(bad_copies.empty()) << "after " << k << " kills:" << joined(bad_copies);
     if (k == kills) break;
     one_life(s, db, shop, moments, tally);
-    if (HasFailure()) FAIL() << "in life " << k + 1 << " of the program";
+    if (::testing::Test::HasFailure()) FAIL() << "in life " << k + 1 << " of the program";
     shop.month_next();
+  }
+  postings += shop.postings().size();
+}
+
+// The checks after each kill read the whole book, so a long run starts a new
+// book every kKillsPerBook kills: the books stay the size of the short run's
+// and the run's time grows with the kills, not with their square.
+constexpr std::uint64_t kKillsPerBook = 200;
+
+TEST(CrashSafety, PostingsSurviveKillsAtRandomMoments) {
+  const std::uint64_t kills = env_number("VARLO_CRASH_KILLS", 200);
+  const std::uint64_t seed = env_number("VARLO_CRASH_SEED", 20240611);
+  Tally tally;
+  std::size_t postings = 0;
+  for (std::uint64_t done = 0, book = 0; done < kills; done += kKillsPerBook, ++book) {
+    SCOPED_TRACE("book " + std::to_string(book + 1));
+    book_lives(std::min(kKillsPerBook, kills - done), seed + book, tally, postings);
+    if (HasFailure()) return;
   }
   EXPECT_GT(tally.answered, kills * 3) << "too few postings between the kills to mean much";
   std::cout << "[ crash safety ] " << tally.kills << " kills (" << tally.in_start_up << " while opening the books), "
-            << tally.answered << " answered requests (" << shop.postings().size() << " postings), " << tally.refused
+            << tally.answered << " answered requests (" << postings << " postings), " << tally.refused
             << " refused by the rules\n[ crash safety ] answered:";
   for (const auto& [cmd, n] : tally.by_command) std::cout << " " << cmd << " " << n;
   std::cout << "\n";
