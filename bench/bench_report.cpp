@@ -66,8 +66,8 @@ void report_posting(std::ostream& out, const PostingFigures& p) {
     const double cpu_ratio = static_cast<double>(p.post_cpu.sum) / static_cast<double>(std::max<Nanos>(p.floor_cpu.sum, 1));
     out << "\nposting / floor = " << fixed(ratio, 2) << " by total time, "
         << fixed(static_cast<double>(samples_median(p.post)) / static_cast<double>(samples_median(p.floor)), 2)
-        << " by median, " << fixed(cpu_ratio, 2) << " by processor time (target: at most 2) "
-        << (ratio <= 2.0 ? "— met" : "— NOT met") << "\n";
+        << " by median, " << fixed(cpu_ratio, 2) << " by processor time (target: at most 1.2) "
+        << (ratio <= 1.2 ? "— met" : "— NOT met") << "\n";
   }
   out << "generation wall time " << fixed(static_cast<double>(p.wall) / 1e9, 1)
       << " s (with the generator and the floor)\n";
@@ -139,12 +139,28 @@ void report_peers(std::ostream& out, const std::vector<Checkpoint>& points) {
   out << "\nTarget: Varlo's trial balance at least 10× faster than each peer.\n";
 }
 
+void report_startup(std::ostream& out, const std::vector<Checkpoint>& points) {
+  out << "\n## Start (set-up to the first answered command, the day's automatic backup due)\n\n"
+      << "| book | file MiB | first answer ms | backup copied ms | copy made | first answer ms, copy before it |\n"
+      << "|---|---:|---:|---:|---|---:|\n";
+  auto cell = [](Nanos ns) { return ns < 0 ? std::string("-") : ms_text(ns); };
+  for (const auto& p : points) {
+    const StartupFigures& s = p.startup;
+    out << "| " << size_text(p.docs) << " | " << mib_text(p.db_bytes / 1024) << " | " << cell(s.first_answer) << " | "
+        << cell(s.backup_done) << " | " << (s.beside ? "beside the commands" : "before the first") << " | "
+        << cell(s.first_answer_inline) << " |\n";
+  }
+  for (const auto& p : points)
+    if (!p.startup.error.empty()) out << "\nthe start failed at " << size_text(p.docs) << ": " << p.startup.error << "\n";
+  out << "\nTarget: a start of over 2 s makes the backup beside the commands.\n";
+}
+
 void report_memory(std::ostream& out, const std::vector<Checkpoint>& points, std::int64_t final_rss_kib) {
   out << "\n## Memory and file\n\n| book | last date | file MiB | peak RSS MiB |\n|---|---|---:|---:|\n";
   for (const auto& p : points)
     out << "| " << size_text(p.docs) << " | " << p.last_date << " | " << mib_text(p.db_bytes / 1024) << " | "
         << mib_text(p.rss_kib) << " |\n";
-  out << "\npeak RSS of the whole run " << mib_text(final_rss_kib) << " MiB (target: under 200 MB)\n";
+  out << "\npeak RSS of the whole run " << mib_text(final_rss_kib) << " MiB (target: under 100 MiB)\n";
 }
 
 void report_missing(std::ostream& out, const std::vector<Checkpoint>& points) {

@@ -9,6 +9,7 @@
 
 #include "bench/peer_run.h"
 #include "bench/samples.h"
+#include "bench/startup_probe.h"
 #include "bench/statement_probes.h"
 
 struct PostingFigures {
@@ -28,6 +29,7 @@ struct Checkpoint {
   std::vector<ProbeFigures> probes;
   std::int64_t journal_entries = 0;  // exported for the peers; 0 when not exported
   std::map<std::string, PeerFigures> peers;  // by program
+  StartupFigures startup;
 };
 
 // "1k", "10k", "1M" ...
@@ -37,6 +39,7 @@ std::string ms_text(Nanos ns);
 void report_posting(std::ostream& out, const PostingFigures& p);
 void report_statements(std::ostream& out, const std::vector<Checkpoint>& points);
 void report_peers(std::ostream& out, const std::vector<Checkpoint>& points);
+void report_startup(std::ostream& out, const std::vector<Checkpoint>& points);
 void report_memory(std::ostream& out, const std::vector<Checkpoint>& points, std::int64_t final_rss_kib);
 // The commands the run found not yet built.
 void report_missing(std::ostream& out, const std::vector<Checkpoint>& points);

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr Nanos kMs = 1000000;
+// What every statement and the dashboard aim at on a ten-year book.
+constexpr Nanos kStatementTarget = 100 * kMs;
 
 template <class R>
 Status done(const R& r) {
@@ -45,26 +47,27 @@ std::vector<StatementProbe> statement_probes(const BookFacts& f, const std::file
   using O = std::optional<std::string>;
   std::vector<StatementProbe> p;
   p.push_back({"trial_balance", "whole history", Json::object(),
-               [](Conn& c) { return done(trial_balance_rows(c, O{}, O{})); }, 1000 * kMs});
+               [](Conn& c) { return done(trial_balance_rows(c, O{}, O{})); }, kStatementTarget});
   p.push_back({"income_statement", "this year", {{"from", from}, {"to", to}},
-               [=](Conn& c) { return done(income_statement_build(c, from, to)); }, 1000 * kMs});
+               [=](Conn& c) { return done(income_statement_build(c, from, to)); }, kStatementTarget});
   p.push_back({"balance_sheet", "", {{"asOf", to}}, [=](Conn& c) { return done(balance_sheet_build(c, to)); },
-               1000 * kMs});
+               kStatementTarget});
   p.push_back({"cash_flow", "this year", {{"from", from}, {"to", to}},
-               [=](Conn& c) { return done(cash_flow_build(c, from, to)); }, 1000 * kMs});
+               [=](Conn& c) { return done(cash_flow_build(c, from, to)); }, kStatementTarget});
   p.push_back({"equity_changes", "this year", {{"from", from}, {"to", to}},
-               [=](Conn& c) { return done(equity_changes_build(c, from, to)); }, 1000 * kMs});
-  p.push_back({"fin_notes", "", {{"asOf", to}}, [=](Conn& c) { return done(fin_notes_build(c, to)); }, 1000 * kMs});
+               [=](Conn& c) { return done(equity_changes_build(c, from, to)); }, kStatementTarget});
+  p.push_back({"fin_notes", "", {{"asOf", to}}, [=](Conn& c) { return done(fin_notes_build(c, to)); }, kStatementTarget});
   p.push_back({"vat_return", "this year", {{"year", f.year}},
-               [=](Conn& c) { return done(vat_return_build(c, year)); }, 1000 * kMs});
+               [=](Conn& c) { return done(vat_return_build(c, year)); }, kStatementTarget});
   p.push_back({"monthly_summary", "this year", {{"year", f.year}},
-               [=](Conn& c) { return done(monthly_summary_build(c, year)); }, 1000 * kMs});
+               [=](Conn& c) { return done(monthly_summary_build(c, year)); }, kStatementTarget});
   p.push_back({"stock_report", "this year", {{"from", from}, {"to", to}},
-               [=](Conn& c) { return done(stock_report_build(c, from, to)); }, 1000 * kMs});
-  p.push_back({"dashboard", "this year", {{"from", from}, {"to", to}}, {}, 1000 * kMs});
-  p.push_back({"party_statement", "busiest customer, whole history", {{"id", f.busiest_customer}}, {}, 1000 * kMs});
+               [=](Conn& c) { return done(stock_report_build(c, from, to)); }, kStatementTarget});
+  p.push_back({"dashboard", "this year", {{"from", from}, {"to", to}}, {}, kStatementTarget});
+  p.push_back({"dashboard", "all periods", {{"to", to}}, {}, kStatementTarget});
+  p.push_back({"party_statement", "busiest customer, whole history", {{"id", f.busiest_customer}}, {}, kStatementTarget});
   p.push_back({"account_ledger", "main cash, this month", {{"id", f.main_cash}, {"from", f.month_start}, {"to", to}},
-               {}, 1000 * kMs});
+               {}, kStatementTarget});
   p.push_back({"docs_list", "sales, first page",
                {{"kind", "sale"}, {"search", ""}, {"offset", 0}, {"limit", 50}}, {}, 20 * kMs});
   p.push_back({"docs_list", "sales, search by name",
@@ -73,7 +76,7 @@ std::vector<StatementProbe> statement_probes(const BookFacts& f, const std::file
   p.push_back({"doc_get", "a credit sale", {{"id", sale}}, [=](Conn& c) { return doc_get_direct(c, sale); },
                20 * kMs});
   p.push_back({"integrity_checks", "", Json::object(), [](Conn& c) { return done(integrity_checks_run(c)); },
-               3000 * kMs});
+               1000 * kMs});
   p.push_back({"backup_now", "", Json::object(),
                [=](Conn& c) { return done(backup_make(c, backups, "manual")); }, 0});
   return p;

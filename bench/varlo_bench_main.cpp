@@ -23,6 +23,7 @@
 #include "bench/journal_export.h"
 #include "bench/peak_rss.h"
 #include "bench/peer_run.h"
+#include "bench/startup_probe.h"
 #include "bench/statement_probes.h"
 #include "ledger/core/schema.h"
 
@@ -120,6 +121,8 @@ Checkpoint measure(App& app, const Options& o, std::int64_t docs, const fs::path
   fs::remove_all(app.dir.path, ec);
   (void)sql_run(c, "PRAGMA wal_checkpoint(TRUNCATE)");
   cp.db_bytes = file_bytes(book);
+  std::cerr << "timing the start\n";
+  cp.startup = startup_measure(book);
 
   if (o.peers) {
     const fs::path journal = o.dir / ("book-" + size_text(docs) + ".journal");
@@ -176,6 +179,7 @@ int measure_book(const Options& o) {
   report_statements(std::cout, points);
   report_missing(std::cout, points);
   report_peers(std::cout, points);
+  report_startup(std::cout, points);
   report_memory(std::cout, points, peak_rss_kib());
   return 0;
 }
@@ -270,6 +274,7 @@ int main(int argc, char** argv) {
   report_statements(std::cout, points);
   report_missing(std::cout, points);
   report_peers(std::cout, points);
+  report_startup(std::cout, points);
   report_memory(std::cout, points, peak_rss_kib());
   return 0;
 }

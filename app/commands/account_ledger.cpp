@@ -5,6 +5,7 @@
 #include "ledger/core/try.h"
 #include "ledger/reports/opening_doc_sql.h"
 #include "ledger/reports/report_period.h"
+#include "ledger/reports/totals_sql.h"
 
 Result<LedgerStatement> account_ledger_build(Conn& c, std::int64_t account_id, const std::optional<std::string>& from,
                                              const std::optional<std::string>& to) {
@@ -15,13 +16,15 @@ Result<LedgerStatement> account_ledger_build(Conn& c, std::int64_t account_id, c
   std::string t = TRY(period_to(to));
 
   LedgerStatement s;
-  // The balance brought in: the account's day totals before the period,
-  // and the opening-balances document's lines dated in it.
+  // The balance brought in: the account's running totals before the
+  // period, and the opening-balances document's lines dated in it.
   s.opening = sign * TRY(sql_i64(c,
-                                 "SELECT coalesce(sum(b), 0) FROM (SELECT debit - credit AS b FROM account_day_totals "
-                                 "WHERE account_id = ?3 AND date < ?1 AND date <= ?2 "
-                                 "UNION ALL SELECT l.debit - l.credit" OPENING_LINES_IN_PERIOD_SOURCE
-                                 " AND l.account_id = ?3)",
+                                 "SELECT coalesce(sum(b), 0) FROM (" +
+                                     totals_before_period("SELECT t.debit - t.credit AS b FROM {} t "
+                                                          "WHERE t.account_id = ?3 AND",
+                                                          "account", 1, 2, f, t) +
+                                     " UNION ALL SELECT l.debit - l.credit" OPENING_LINES_IN_PERIOD_SOURCE
+                                     " AND l.account_id = ?3)",
                                  f, t, account_id));
   // The period's lines are reached from whichever side is smaller: the
   // entries dated in the period, each looked up in the account's index, or

@@ -56,6 +56,8 @@ Reply cmd_backup_restore(const Call& call) {
   auto name = ARG(call, std::string, "name");
   if (!backup_name_ok(name)) return reply_error(kBadBackupName);
   return with_db(call, [&](Db& db) {
+    // The automatic backup reads the file that the restore writes over.
+    call.app.backup.wait();
     auto safety = backup_restore_file(db.conn, call.app.dir.path, call.app.dir.path / name);
     if (!safety) {
       // Past the copy the data underneath is another company's, and the

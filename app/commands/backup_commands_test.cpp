@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <future>
 #include <set>
+#include <thread>
 
 #include "app/dispatch/permission.h"
 #include "app/dispatch/testing_app.h"
@@ -138,3 +141,27 @@ TEST(BackupCommands, ARestoreThatFailsAfterItsCopySignsOutInMemoryToo) {
 }
 
 }  // namespace
+
+TEST(BackupCommands, WhileTheAutomaticBackupIsMadeTheSessionSaysSoAndARestoreWaitsForIt) {
+  TestApp t;
+  t.make_admin("boss");
+  const std::string copy = t.ok("backup_now").get<std::string>();
+  // A copy made beside the commands, held until the test lets it end.
+  std::promise<void> let_end;
+  std::shared_future<void> gate = let_end.get_future().share();
+  std::atomic<bool> copied{false};
+  t.app->backup.start([&, gate] {
+    gate.wait();
+    copied = true;
+  });
+  EXPECT_EQ(t.ok("session")["backup_running"], true);
+  EXPECT_EQ(t.ok("session")["users_exist"], true);
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    let_end.set_value();
+  });
+  t.ok("backup_restore", {{"name", copy}});
+  EXPECT_TRUE(copied);  // the restore began only once the copy had ended
+  later.join();
+  EXPECT_EQ(t.ok("session"), Json::parse(R"({"users_exist":true,"user":null})"));
+}

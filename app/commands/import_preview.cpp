@@ -69,6 +69,8 @@ Reply preview_build(App& app, const ScratchFill& fill) {
 Reply import_apply(const Call& call, std::string_view not_empty_text) {
   App& app = call.app;
   return with_db(call, [&](Db& db) {
+    // The automatic backup reads the file that the swap writes over.
+    app.backup.wait();
     const fs::path path = preview_db_path(app.dir.path);
     const std::optional<std::string> token = mark_get(app);
     std::error_code ec;

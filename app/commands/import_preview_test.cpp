@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "import/scratch_books.h"
 #include "app/dispatch/testing_app.h"
@@ -104,6 +108,31 @@ TEST(ImportPreview, ThePreviewLeavesOneFileAndTheApplySwapsItInWithTheUsersAndTh
   EXPECT_EQ(backup_list(f.t.app->dir.path).size(), 1u);  // the safety copy of the books before
   EXPECT_EQ(f.apply().error(), kPreviewFirstText);
   f.t.login("late", "latepass");
+}
+
+TEST(ImportPreview, TheApplyWaitsForTheAutomaticBackupBeingMade) {
+  Scratch f;
+  f.t.make_admin("boss");
+  ASSERT_TRUE(f.preview(fill_shop).ok());
+  // A copy made beside the commands, held until the test lets it end: the
+  // swap must not write over the file it reads.
+  std::promise<void> let_end;
+  std::shared_future<void> gate = let_end.get_future().share();
+  std::atomic<bool> copied{false};
+  f.t.app->backup.start([&, gate] {
+    gate.wait();
+    copied = true;
+  });
+  std::thread later([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    let_end.set_value();
+  });
+  Reply a = f.apply();
+  EXPECT_TRUE(copied);  // the swap began only once the copy had ended
+  later.join();
+  ASSERT_TRUE(a.ok()) << a.error();
+  EXPECT_EQ(count(f.t.conn(), "SELECT count(*) FROM parties WHERE name = 'scratch customer'"), 1);
+  EXPECT_FALSE(f.t.app->backup.running());
 }
 
 TEST(ImportPreview, AnApplyEmptiesTheUploadSession) {

@@ -44,6 +44,8 @@ Reply cmd_import_list_apply(const Call& call) {
   auto grid = open_sheet(call.app, sheet);
   if (!grid) return reply_error(grid.error());
   return with_db(call, [&](Db& db) -> Reply {
+    // No import writes while the automatic backup is being copied.
+    call.app.backup.wait();
     auto rows = list_rows(db.conn, kind, *grid);
     if (!rows) return reply_error(error_text(rows.error()));
     return reply_number(list_insert(db.conn, kind, *rows));

@@ -5,6 +5,7 @@
 #include "ledger/core/try.h"
 #include "ledger/posting/posting_checks.h"
 #include "ledger/reports/report_period.h"
+#include "ledger/reports/totals_sql.h"
 
 Result<LedgerRow> ledger_line_row_map(const Stmt& row, Money& running, int sign) {
   LedgerRow r;
@@ -28,10 +29,15 @@ Result<LedgerStatement> party_statement_build(Conn& c, std::int64_t party_id, co
   const std::string t = TRY(period_to(to));
 
   LedgerStatement s;
+  // The balance brought in: the party's running totals before the period,
+  // and its lines of the opening-balances document dated from its start on.
   s.opening = sign * TRY(sql_i64(c,
-                                 "SELECT coalesce(sum(l.debit - l.credit), 0) FROM journal_lines l "
-                                 "JOIN journal_entries e ON e.id = l.entry_id JOIN docs d ON d.id = e.doc_id "
-                                 "WHERE l.party_id = ?1 AND (e.date < ?2 OR d.kind = 'opening')",
+                                 "SELECT coalesce(sum(b), 0) FROM (" +
+                                     totals_through("SELECT t.debit - t.credit AS b FROM {} t WHERE t.party_id = ?1 AND",
+                                                    "party", 2, Through::Before) +
+                                     " UNION ALL SELECT l.debit - l.credit FROM docs o CROSS JOIN journal_entries e "
+                                     "ON e.doc_id = o.id CROSS JOIN journal_lines l ON l.entry_id = e.id "
+                                     "WHERE o.kind = 'opening' AND e.date >= ?2 AND l.party_id = ?1)",
                                  party_id, f));
   auto st = TRY(c.prepare(
       "SELECT e.date, d.id, d.kind, d.number, e.memo, l.debit, l.credit FROM journal_lines l "

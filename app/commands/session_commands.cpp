@@ -5,12 +5,16 @@
 #include "ledger/core/login.h"
 
 Reply cmd_session(const Call& call) {
-  return with_db(call, [](Db& db) {
+  return with_db(call, [&](Db& db) {
     auto count = users_count(db.conn);
     if (!count) return reply_error(error_text(count.error()));
     OJson out = OJson::object();
     out["users_exist"] = *count > 0;
     out["user"] = db.user ? user_to_json(*db.user) : OJson(nullptr);
+    // Only while the automatic backup of a large book is being made beside
+    // the commands, so that the page can say so; the answer is otherwise
+    // the same as ever.
+    if (call.app.backup.running()) out["backup_running"] = true;
     return reply_json(out);
   });
 }

@@ -62,6 +62,14 @@ std::vector<std::string> unsound_backups(const fs::path& folder, std::set<std::s
   return out;
 }
 
+// The sanitizers make every posting several times slower: the moments of
+// the kills stretch with them, so that a life still posts before it ends.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSlowdown = 5;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 struct Tally {
   std::uint64_t kills = 0, in_start_up = 0, answered = 0, refused = 0;
   std::map<std::string, std::uint64_t> by_command;  // answered, not refused
@@ -75,7 +83,7 @@ void one_life(const Sandbox& s, const std::string& db, Shop& shop, std::mt19937_
   // count their moment from its first answer, however long opening takes.
   const bool in_start_up = std::uniform_int_distribution<int>(0, 7)(moments) == 0;
   const auto moment =
-      std::chrono::microseconds(std::uniform_int_distribution<int>(0, in_start_up ? 40000 : 150000)(moments));
+      std::chrono::microseconds(std::uniform_int_distribution<int>(0, (in_start_up ? 40000 : 150000) * kSlowdown)(moments));
   std::atomic<bool> counting{in_start_up};
   std::jthread killer([&] {
     while (!counting) std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -13,10 +13,30 @@ namespace {
 
 std::string fatal_text(const std::string& detail) { return "error while running varlo application: " + detail; }
 
-void auto_backup(Conn& c, const fs::path& dir, std::chrono::system_clock::time_point now, std::ostream& err) {
-  if (!auto_backup_due(backup_list(dir), now)) return;
-  auto made = backup_make(c, dir, kAutoBackupKind);
+void backup_report(const Result<std::string>& made, std::ostream& err) {
   if (!made) err << "auto backup failed: " << error_text(made.error()) << '\n';
+}
+
+// A small book is copied at once, before the first command. A large one
+// (seconds of copying) is copied by a connection of its own on the backup's
+// thread, which reads the same committed books while the window answers; a
+// connection that cannot be opened is reported like a failed copy. The
+// connection only copies. It is not opened read-only: SQLite copies from a
+// read-only connection about six times more slowly (37 s against 6 s on a
+// ten-year book).
+void auto_backup(App& app, const fs::path& db, std::uint64_t inline_bytes, std::chrono::system_clock::time_point now,
+                 std::ostream& err) {
+  const fs::path dir = app.dir.path;
+  if (!auto_backup_due(backup_list(dir), now)) return;
+  std::error_code ec;
+  const std::uintmax_t bytes = fs::file_size(db, ec);
+  if (ec || bytes <= inline_bytes) return backup_report(backup_make(app.state.db.conn, dir, kAutoBackupKind), err);
+  auto reader = Conn::open(app.state.db.conn.filename(), false);
+  if (!reader) return backup_report(std::unexpected(reader.error()), err);
+  app.backup.start([conn = std::make_shared<Conn>(std::move(*reader)), dir, &err] {
+    backup_report(backup_make(*conn, dir, kAutoBackupKind), err);
+    conn->close();
+  });
 }
 
 }  // namespace
@@ -58,11 +78,10 @@ std::expected<std::unique_ptr<App>, std::string> app_setup(SetupEnv env, std::os
   auto conn = db_init(where->db_path.string());
   if (!conn) return std::unexpected(fatal_text(error_debug(conn.error())));
 
-  auto_backup(*conn, backups, env.clock.now(), err);
-
   auto app = std::make_unique<App>();
   app->state.db.conn = std::move(*conn);
   app->dir.path = backups;
+  auto_backup(*app, where->db_path, env.backup_inline_bytes, env.clock.now(), err);
   app->clock = std::move(env.clock);
   return app;
 }

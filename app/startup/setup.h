@@ -22,12 +22,16 @@ inline constexpr int kFatalStatus = 101;
 // A backup younger than this (20 hours) makes the automatic one unnecessary.
 inline constexpr std::int64_t kAutoBackupAge = 72000;
 inline constexpr const char* kAutoBackupKind = "auto";
+// A database file larger than this (a copy of a second or more) is copied
+// beside the commands instead of before the first.
+inline constexpr std::uint64_t kAutoBackupInlineBytes = std::uint64_t{256} << 20;
 
 // What set-up reads from its surroundings; tests give their own.
 struct SetupEnv {
   std::optional<std::string> accounting_db;          // ACCOUNTING_DB, when set
   std::optional<std::filesystem::path> data_root;    // the per-user data folder
   Clock clock;
+  std::uint64_t backup_inline_bytes = kAutoBackupInlineBytes;
 };
 
 // ACCOUNTING_DB, the XDG data folder and the system clock.
@@ -40,5 +44,6 @@ bool auto_backup_due(const std::vector<BackupEntry>& newest_first, std::chrono::
 
 // The program's state, or the message of a fatal stop (the caller prints it
 // and exits with kFatalStatus). Failures that do not stop the program (the
-// automatic backup) are written to `err`.
+// automatic backup) are written to `err`, which must outlive the state when
+// the backup is made beside the commands (App::backup).
 std::expected<std::unique_ptr<App>, std::string> app_setup(SetupEnv env, std::ostream& err);

@@ -174,6 +174,35 @@ TEST(AppSetup, AFailedAutomaticBackupIsReportedAndStartUpGoesOn) {
   EXPECT_TRUE(err.str().starts_with("auto backup failed: ")) << err.str();
 }
 
+TEST(AppSetup, ALargeBookIsCopiedBesideTheCommands) {
+  for (bool fails : {false, true}) {
+    TempDir tmp;
+    const fs::path db = tmp.path / "accounting.db";
+    make_company_db(db, "Acme");
+    if (fails) write_file(tmp.path / "backups", "a file where the folder should be");
+    std::ostringstream err;
+    SetupEnv env = env_at(db.string(), std::nullopt);
+    env.backup_inline_bytes = 0;  // every book counts as large
+    auto app = app_setup(std::move(env), err);
+    ASSERT_TRUE(app.has_value()) << app.error();
+    // The books answer at once; the copy is the same as one made before.
+    EXPECT_EQ(company_of(**app), "Acme");
+    (*app)->backup.wait();
+    EXPECT_FALSE((*app)->backup.running());
+    if (fails) {
+      EXPECT_TRUE(err.str().starts_with("auto backup failed: ")) << err.str();
+      continue;
+    }
+    EXPECT_EQ(err.str(), "");
+    const auto autos = auto_backups(tmp.path / "backups");
+    ASSERT_EQ(autos.size(), 1u);
+    auto copy = Conn::open((tmp.path / "backups" / autos[0]).string(), false, true);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(*sql_opt_text(*copy, "SELECT value FROM settings WHERE key = 'company_name'"),
+              std::optional<std::string>("Acme"));
+  }
+}
+
 TEST(AppSetup, AnUnusableDatabaseStopsTheStart) {
   TempDir tmp;
   write_file(tmp.path / "notes.db", std::string(4096, 'x'));

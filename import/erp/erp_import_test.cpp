@@ -9,6 +9,7 @@
 #include "import/erp/erp_layout.h"
 #include "import/erp/testing_erp_book.h"
 #include "ledger/core/books_fixture.h"
+#include "ledger/core/read_aids_checks_test.h"
 #include "ledger/core/settings.h"
 #include "ledger/master/items.h"
 
@@ -74,6 +75,9 @@ TEST(ErpImport, TheMinimalWorkbookIsTakenOverWithEveryDocumentButTheRefusedOne) 
   EXPECT_EQ(b.count("SELECT count(*) FROM docs WHERE voucher_type = 'payroll' AND date = '2024-01-31'"), 1);
   EXPECT_EQ(b.count("SELECT count(*) FROM payslips"), 1);
   EXPECT_EQ(*settings_get(b.c, "vat_bp"), "1400");
+  // The running totals that the statements read agree with the rows the
+  // import wrote.
+  for (const auto& k : totals_checks()) EXPECT_EQ(b.count(k.sql.c_str()), 0) << k.name;
 }
 
 // The same workbook saved by an office suite in each format it writes

@@ -33,7 +33,8 @@ PartyKind party_kind_from_text(std::string_view text) {
 Result<std::int64_t> party_create(Conn& c, PartyKind kind, const NewParty& p) {
   std::string name = TRY(party_check(p));
   std::string_view kind_text = party_kind_text(kind);
-  std::int64_t n = TRY(sql_i64(c, "SELECT count(*) + 1 FROM parties WHERE kind = ?1", kind_text));
+  // The kind's count, kept beside the parties, plus one.
+  std::int64_t n = TRY(sql_i64(c, "SELECT coalesce((SELECT n FROM party_counts WHERE kind = ?1), 0) + 1", kind_text));
   std::string code = code_make(kind == PartyKind::Supplier ? "S" : "C", n, 4);
   auto r = sql_run(c,
                    "INSERT INTO parties (kind, code, name, phone, address, credit_limit) "

@@ -44,6 +44,30 @@ TEST(PartyCreate, CodesAreNumberedWithinTheKind) {
   EXPECT_EQ(b.count("SELECT count(*) FROM audit_log"), 0);
 }
 
+TEST(PartyCreate, CodesFollowTheCountOfTheKindWhoeverWroteTheRows) {
+  Books b;
+  create(b.c, PartyKind::Customer, "أحمد");
+  // Rows written without party_create, as an older program or an import
+  // would: the next code still counts them.
+  ASSERT_TRUE(b.c.exec("INSERT INTO parties (kind, code, name) VALUES ('customer', 'X1', 'x1'), "
+                       "('customer', 'X2', 'x2'), ('supplier', 'Y1', 'y1')"));
+  EXPECT_EQ(party_load(b.c, create(b.c, PartyKind::Customer, "ب"))->code, "C0004");
+  EXPECT_EQ(party_load(b.c, create(b.c, PartyKind::Supplier, "ب"))->code, "S0002");
+  ASSERT_TRUE(b.c.exec("UPDATE parties SET kind = 'supplier' WHERE code = 'X2'"));
+  EXPECT_EQ(party_load(b.c, create(b.c, PartyKind::Supplier, "ج"))->code, "S0004");
+  ASSERT_TRUE(b.c.exec("DELETE FROM parties WHERE code = 'X1'"));
+  EXPECT_EQ(party_load(b.c, create(b.c, PartyKind::Customer, "ج"))->code, "C0003");
+
+  // Written while the count's trigger was gone: the next open counts again.
+  ASSERT_TRUE(b.c.exec("DROP TRIGGER party_counts_insert"));
+  ASSERT_TRUE(b.c.exec("INSERT INTO parties (kind, code, name) VALUES ('customer', 'X3', 'x3')"));
+  b.c.close();
+  auto reopened = db_init(b.dir.file("books.db"));
+  ASSERT_TRUE(reopened) << error_text(reopened.error());
+  b.c = std::move(*reopened);
+  EXPECT_EQ(party_load(b.c, create(b.c, PartyKind::Customer, "د"))->code, "C0005");
+}
+
 TEST(PartyCreate, StoresNameTrimmedAndContactsUnchanged) {
   Books b;
   auto id = party_create(b.c, PartyKind::Customer, {"  شركة النور \t", "", std::nullopt, 50000});

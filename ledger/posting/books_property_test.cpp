@@ -12,6 +12,7 @@
 #include "ledger/posting/manual_journal.h"
 #include "ledger/posting/posting_books_test.h"
 #include "ledger/posting/trade.h"
+#include "ledger/posting/voiding.h"
 #include "ledger/posting/vouchers.h"
 
 namespace {
@@ -249,6 +250,14 @@ TEST(BooksProperty, RandomPostingsKeepTheBooksConsistent) {
       {"the accounts' day totals are the sums of their lines", kDayTotalsWrong},
       {"the items' day totals are the sums of their moves", kItemTotalsWrong},
       {"the document counts are the documents of each kind", kDocCountsWrong},
+      {"the party counts are the parties of each kind", kPartyCountsWrong},
+      {"the parties' day totals are the sums of their lines", kPartyTotalsWrong.c_str()},
+      {"the parties' net sales are those of their invoices", kPartySalesTotalsWrong.c_str()},
+      {"the items' net sales are those of the invoices' lines", kItemSalesTotalsWrong.c_str()},
+      {"the trade totals are those of the documents", kTradeTotalsWrong.c_str()},
+      {"the cash totals are those of the cash lines", kCashTotalsWrong.c_str()},
+      {"the vouchers' rests are their totals less their allocations", kVoucherRestsWrong.c_str()},
+      {"the months and years of the totals are the sums of their days", kLevelsWrong.c_str()},
       {"returned quantities within the invoice",
        "SELECT count(*) FROM (SELECT d.ref_doc_id, l.item_id, sum(l.qty_milli) AS q FROM doc_lines l JOIN docs d ON "
        "d.id = l.doc_id WHERE d.ref_doc_id IS NOT NULL AND l.item_id IS NOT NULL GROUP BY 1, 2) r WHERE r.q > (SELECT "
@@ -256,4 +265,23 @@ TEST(BooksProperty, RandomPostingsKeepTheBooksConsistent) {
   };
   for (const auto& inv : invariants) EXPECT_EQ(b.count(inv.sql), 0) << inv.name;
   EXPECT_GT(b.count("SELECT count(*) FROM allocations"), 20);
+
+  // Then voids of any documents, on any dates: the totals that leave voided
+  // documents out, or take them off at their reversal's date, follow.
+  std::vector<std::int64_t> docs;
+  {
+    auto st = b.c.prepare("SELECT id FROM docs WHERE kind <> 'opening' ORDER BY id");
+    while (*st->step()) docs.push_back(*st->i64(0));
+  }
+  int voided = 0;
+  for (int i = 0; i < 300; ++i) {
+    const Footprint before = b.footprint();
+    auto r = doc_void(b.c, run.pick(docs), run.date(), "سبب");
+    if (r)
+      ++voided;
+    else
+      ASSERT_EQ(b.footprint(), before) << "refused void " << i << " left rows behind";
+  }
+  EXPECT_GT(voided, 50);
+  for (const auto& inv : invariants) EXPECT_EQ(b.count(inv.sql), 0) << inv.name << " after the voids";
 }

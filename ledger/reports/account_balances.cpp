@@ -4,16 +4,20 @@
 #include "ledger/core/settings.h"
 #include "ledger/core/try.h"
 #include "ledger/reports/opening_doc_sql.h"
+#include "ledger/reports/totals_sql.h"
 
 Result<std::vector<AccountBalance>> period_account_balances(Conn& c, std::string_view from, std::string_view to,
                                                             bool include_opening) {
-  // The day totals hold every line; without the opening-balances document
-  // its lines in the period are read again and taken off.
+  // The running totals hold every line; without the opening-balances
+  // document its lines in the period are read again and taken off.
   auto st = TRY(c.prepare(
       "SELECT a.id, a.code, a.name, a.type, a.category, coalesce(m.balance, 0) FROM accounts a "
-      "LEFT JOIN (SELECT account_id, sum(balance) AS balance FROM ("
-      "SELECT account_id, debit - credit AS balance FROM account_day_totals WHERE date >= ?1 AND date <= ?2 "
-      "UNION ALL SELECT l.account_id, l.credit - l.debit" OPENING_LINES_IN_PERIOD_SOURCE " AND NOT ?3"
+      "LEFT JOIN (SELECT account_id, sum(balance) AS balance FROM (" +
+      totals_in_period("SELECT a.id AS account_id, t.debit - t.credit AS balance FROM accounts a "
+                       "CROSS JOIN {} t ON t.account_id = a.id AND",
+                       "SELECT a.id, t.credit - t.debit FROM accounts a CROSS JOIN {} t ON t.account_id = a.id AND",
+                       "account", 1, 2, from, to) +
+      " UNION ALL SELECT l.account_id, l.credit - l.debit" OPENING_LINES_IN_PERIOD_SOURCE " AND NOT ?3"
       ") GROUP BY account_id) m ON m.account_id = a.id "
       "ORDER BY a.code"));
   st.bind_all(from, to, include_opening);

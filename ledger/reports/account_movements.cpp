@@ -4,19 +4,23 @@
 #include "ledger/core/try.h"
 #include "ledger/reports/opening_doc_sql.h"
 #include "ledger/reports/report_period.h"
+#include "ledger/reports/totals_sql.h"
 
 Result<std::vector<AccountMovement>> account_movements(Conn& c, std::string_view from, std::string_view to) {
-  // The day totals give every line up to `to` in a few rows per account and
-  // day. The opening-balances document's lines dated in the period are then
-  // moved from the period's debits and credits to the balance brought in.
+  // The running totals give every line up to `to` and what the period
+  // brings in, in a few rows per account. The opening-balances document's
+  // lines dated in the period are then moved from the period's debits and
+  // credits to the balance brought in.
   auto st = TRY(c.prepare(
       "SELECT a.id, a.code, a.name, a.type, a.category, a.is_cash, coalesce(m.before, 0), coalesce(m.debit, 0), "
       "coalesce(m.credit, 0) FROM accounts a "
-      "LEFT JOIN (SELECT account_id, sum(before) AS before, sum(debit) AS debit, sum(credit) AS credit FROM ("
-      "SELECT account_id, CASE WHEN date < ?1 THEN debit - credit ELSE 0 END AS before, "
-      "CASE WHEN date < ?1 THEN 0 ELSE debit END AS debit, CASE WHEN date < ?1 THEN 0 ELSE credit END AS credit "
-      "FROM account_day_totals WHERE date <= ?2 "
-      "UNION ALL SELECT l.account_id, l.debit - l.credit, -l.debit, -l.credit" OPENING_LINES_IN_PERIOD_SOURCE
+      "LEFT JOIN (SELECT account_id, sum(before) AS before, sum(debit) AS debit, sum(credit) AS credit FROM (" +
+      totals_to_and_before("SELECT a.id AS account_id, 0 AS before, t.debit AS debit, t.credit AS credit "
+                       "FROM accounts a CROSS JOIN {} t ON t.account_id = a.id AND",
+                       "SELECT a.id, t.debit - t.credit, -t.debit, -t.credit "
+                       "FROM accounts a CROSS JOIN {} t ON t.account_id = a.id AND",
+                       "account", 1, 2, from, to) +
+      " UNION ALL SELECT l.account_id, l.debit - l.credit, -l.debit, -l.credit" OPENING_LINES_IN_PERIOD_SOURCE
       ") GROUP BY account_id) m ON m.account_id = a.id "
       "ORDER BY a.code"));
   st.bind_all(from, to);

@@ -18,10 +18,12 @@ Money movement_of(const std::vector<AccountMovement>& rows, const std::optional<
 // Proceeds of the disposals dated in the period, less those of disposals
 // whose reversal is dated in it: a voided disposal's cash leaves when the
 // void is dated, as every other figure here does through its journal lines.
+// The few disposals are looked up in the reversals, not every reversal in
+// the disposals.
 Result<Money> disposal_proceeds(Conn& c, std::string_view from, std::string_view to) {
   return sql_i64(c,
                  "SELECT coalesce((SELECT sum(proceeds) FROM asset_disposals WHERE date >= ?1 AND date <= ?2), 0) - "
-                 "coalesce((SELECT sum(x.proceeds) FROM asset_disposals x JOIN voided v ON v.doc_id = x.doc_id "
+                 "coalesce((SELECT sum(x.proceeds) FROM asset_disposals x CROSS JOIN voided v ON v.doc_id = x.doc_id "
                  "WHERE v.reversal_date >= ?1 AND v.reversal_date <= ?2), 0)",
                  from, to);
 }

@@ -7,6 +7,7 @@
 #include "ledger/core/try.h"
 #include "ledger/posting/invoice_status.h"
 #include "ledger/reports/party_balances.h"
+#include "ledger/reports/totals_sql.h"
 
 namespace {
 
@@ -18,38 +19,42 @@ std::string_view from_or_open(const std::optional<std::string>& from) {
 
 Result<std::vector<TopCustomer>> top_customers_rows(Conn& c, const std::optional<std::string>& from,
                                                     std::string_view to) {
+  // Each party's net sales of the period from its running totals.
+  const std::string_view f = from_or_open(from);
   auto st = TRY(c.prepare(
-      "SELECT p.id, p.name, "
-      "sum(CASE WHEN d.kind = 'sale' THEN d.subtotal ELSE -d.subtotal END) AS s "
-      "FROM docs d JOIN parties p ON p.id = d.party_id "
-      "WHERE d.kind IN ('sale', 'sale_return') AND d.date >= ?1 AND d.date <= ?2 "
-      "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id) "
-      "GROUP BY p.id HAVING s > 0 ORDER BY s DESC, p.id LIMIT 5"));
-  st.bind_all(from_or_open(from), to);
+      "SELECT p.id, p.name, x.s FROM (SELECT party_id, sum(amount) AS s FROM (" +
+      totals_in_period("SELECT p.id AS party_id, t.amount AS amount FROM parties p "
+                       "CROSS JOIN {} t ON t.party_id = p.id AND",
+                       "SELECT p.id, -t.amount FROM parties p CROSS JOIN {} t ON t.party_id = p.id AND",
+                       "party_sales", 1, 2, f, to) +
+      ") GROUP BY party_id) x JOIN parties p ON p.id = x.party_id "
+      "WHERE x.s > 0 ORDER BY x.s DESC, p.id LIMIT 5"));
+  st.bind_all(f, to);
   std::vector<TopCustomer> out;
   while (TRY(st.step())) out.push_back({TRY(st.i64(0)), TRY(st.text(1)), TRY(st.i64(2))});
   return out;
 }
 
 Result<std::vector<TopItem>> top_items_rows(Conn& c, const std::optional<std::string>& from, std::string_view to) {
-  // A year's lines are summed per item here as they stream in: grouped in
-  // SQL they would first be sorted by item.
+  // Each item's net sales of the period from its running totals, summed
+  // here so that a sum past 64 bits is refused rather than made inexact.
   struct Sums {
     i128 qty = 0;
     i128 amount = 0;
   };
   std::unordered_map<std::int64_t, Sums> by_item;
   {
-    auto st = TRY(c.prepare(
-        "SELECT l.item_id, d.kind = 'sale', l.qty_milli, l.amount FROM docs d JOIN doc_lines l ON l.doc_id = d.id "
-        "WHERE d.kind IN ('sale', 'sale_return') AND d.date >= ?1 AND d.date <= ?2 AND l.item_id IS NOT NULL "
-        "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id)"));
-    st.bind_all(from_or_open(from), to);
+    const std::string_view f = from_or_open(from);
+    auto st = TRY(c.prepare(totals_in_period("SELECT i.id, t.qty, t.amount FROM items i "
+                                             "CROSS JOIN {} t ON t.item_id = i.id AND",
+                                             "SELECT i.id, -t.qty, -t.amount FROM items i "
+                                             "CROSS JOIN {} t ON t.item_id = i.id AND",
+                                             "item_sales", 1, 2, f, to)));
+    st.bind_all(f, to);
     while (TRY(st.step())) {
       Sums& sums = by_item[TRY(st.i64(0))];
-      const int sign = TRY(st.boolean(1)) ? 1 : -1;
-      sums.qty += sign * static_cast<i128>(TRY(st.i64(2)));
-      sums.amount += sign * static_cast<i128>(TRY(st.i64(3)));
+      sums.qty += TRY(st.i64(1));
+      sums.amount += TRY(st.i64(2));
     }
   }
   std::vector<std::pair<std::int64_t, Sums>> ranked;
@@ -90,33 +95,11 @@ Result<std::vector<OverLimitCustomer>> over_limit_rows(Conn& c) {
 }
 
 Result<UnallocatedTotals> unallocated_totals(Conn& c) {
-  // Three narrow reads matched here: the vouchers from their covering
-  // index, every allocation, and the voided documents. Joined in SQL, every
-  // voucher's row and allocations would be looked up one by one.
-  std::unordered_map<std::int64_t, i128> rest;
-  {
-    auto st = TRY(c.prepare(
-        "SELECT id, total FROM docs INDEXED BY docs_party_vouchers "
-        "WHERE kind IN ('receipt', 'payment') AND party_id IS NOT NULL "
-        "AND voucher_type IN ('customer_receipt', 'discount_allowed', 'bad_debt', 'supplier_payment', "
-        "'discount_earned')"));
-    while (TRY(st.step())) rest.emplace(TRY(st.i64(0)), TRY(st.i64(1)));
-  }
-  {
-    auto st = TRY(c.prepare("SELECT payment_id, amount FROM allocations"));
-    while (TRY(st.step())) {
-      auto it = rest.find(TRY(st.i64(0)));
-      if (it != rest.end()) it->second -= TRY(st.i64(1));
-    }
-  }
-  {
-    auto st = TRY(c.prepare("SELECT doc_id FROM voided"));
-    while (TRY(st.step())) rest.erase(TRY(st.i64(0)));
-  }
+  // The vouchers' rests are kept beside them while not 0 and not voided.
   UnallocatedTotals t;
   i128 sum = 0;
-  for (const auto& [id, r] : rest)
-    if (r > 0) ++t.count, sum += r;
+  auto st = TRY(c.prepare("SELECT rest FROM voucher_rests WHERE rest > 0"));
+  while (TRY(st.step())) ++t.count, sum += TRY(st.i64(0));
   t.total = TRY(sum_to_i64(sum));
   return t;
 }

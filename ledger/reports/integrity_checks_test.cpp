@@ -162,3 +162,24 @@ TEST(IntegrityChecks, AMissingAccountKeyFailsTheWholeRun) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error().kind, LedgerError::Kind::Invalid);
 }
+
+TEST(IntegrityChecks, TheSameFiguresWhenTheConnectionReadsAlone) {
+  StatementBooks b;
+  trade(b);
+  ASSERT_TRUE(b.c.exec("UPDATE items SET on_hand_milli = on_hand_milli + 1 WHERE code = 'P0001'"));
+  const auto shared = ok(integrity_checks_run(b.c));
+  EXPECT_FALSE(shared[7].ok);
+  // With the write lock held by another connection the readers cannot be
+  // sure of one state: the connection reads alone, and sees only what is
+  // committed.
+  auto other = Conn::open(b.dir.file("books.db"));
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(other->exec("BEGIN IMMEDIATE; UPDATE items SET on_hand_milli = on_hand_milli + 1"));
+  EXPECT_EQ(ok(integrity_checks_run(b.c)), shared);
+  EXPECT_FALSE(b.c.in_transaction());
+  ASSERT_TRUE(other->exec("ROLLBACK"));
+  // Inside the caller's transaction.
+  ASSERT_TRUE(b.c.exec("BEGIN"));
+  EXPECT_EQ(ok(integrity_checks_run(b.c)), shared);
+  ASSERT_TRUE(b.c.exec("ROLLBACK"));
+}

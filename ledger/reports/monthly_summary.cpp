@@ -3,18 +3,16 @@
 #include "ledger/core/money.h"
 #include "ledger/core/try.h"
 #include "ledger/reports/income_statement.h"
+#include "ledger/reports/totals_sql.h"
 #include "ledger/reports/vat_report.h"
 
 Result<Money> party_cash_movement(Conn& c, PartyKind kind, std::string_view from, std::string_view to) {
+  // The cash lines' running totals by the class of their document's party.
   return sql_i64(c,
-                 "SELECT coalesce(sum(l.debit - l.credit), 0) FROM journal_entries e "
-                 "JOIN journal_lines l ON l.entry_id = e.id JOIN accounts a ON a.id = l.account_id "
-                 "JOIN docs d ON d.id = e.doc_id "
-                 "LEFT JOIN docs o ON o.id = d.ref_doc_id AND d.voucher_type = 'reversal' "
-                 "LEFT JOIN parties p ON p.id = coalesce(o.party_id, d.party_id) "
-                 "WHERE a.is_cash AND e.date >= ?2 AND e.date <= ?3 AND d.kind <> 'opening' "
-                 "AND (p.kind = ?1 OR (?1 = 'customer' AND p.id IS NULL "
-                 "AND coalesce(o.kind, d.kind) IN ('sale', 'sale_return')))",
+                 "SELECT coalesce(sum(v), 0) FROM (" +
+                     totals_in_period("SELECT t.amount AS v FROM {} t WHERE t.class = ?1 AND",
+                                      "SELECT -t.amount FROM {} t WHERE t.class = ?1 AND", "cash", 2, 3, from, to) +
+                     ")",
                  party_kind_text(kind), from, to);
 }
 

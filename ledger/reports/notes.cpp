@@ -10,14 +10,18 @@
 #include "ledger/reports/account_movements.h"
 #include "ledger/reports/party_balances.h"
 #include "ledger/reports/report_period.h"
+#include "ledger/reports/totals_sql.h"
 
 namespace {
 
 Result<std::vector<LabeledAmount>> item_values_as_of(Conn& c, std::string_view as_of) {
-  // Every move up to the date, from the items' day totals.
+  // Every move up to the date, from the items' running totals.
   auto st = TRY(c.prepare(
-      "SELECT i.name, m.value FROM items i JOIN (SELECT item_id, sum(in_value - out_value + other_value) AS value "
-      "FROM item_day_totals WHERE date <= ?1 GROUP BY item_id) m ON m.item_id = i.id ORDER BY i.id"));
+      "SELECT i.name, m.value FROM items i JOIN (SELECT item_id, sum(value) AS value FROM (" +
+      totals_through("SELECT i.id AS item_id, t.in_value - t.out_value + t.other_value AS value FROM items i "
+                     "CROSS JOIN {} t ON t.item_id = i.id AND",
+                     "item", 1, Through::UpTo) +
+      ") GROUP BY item_id) m ON m.item_id = i.id ORDER BY i.id"));
   st.bind_all(as_of);
   std::vector<LabeledAmount> out;
   while (TRY(st.step())) out.push_back({TRY(st.text(0)), TRY(st.i64(1))});

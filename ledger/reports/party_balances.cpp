@@ -1,12 +1,13 @@
 #include "ledger/reports/party_balances.h"
 
 #include "ledger/core/try.h"
+#include "ledger/reports/totals_sql.h"
 
 Result<std::vector<PartyBalance>> party_balances_rows(Conn& c, PartyKind kind) {
   auto st = TRY(c.prepare(
       "SELECT p.id, p.code, p.name, ?2 * coalesce(m.balance, 0), p.credit_limit FROM parties p "
-      "LEFT JOIN (SELECT party_id, sum(debit - credit) AS balance FROM journal_lines WHERE party_id IS NOT NULL "
-      "GROUP BY party_id) m ON m.party_id = p.id "
+      "LEFT JOIN (SELECT t.party_id, sum(t.debit - t.credit) AS balance FROM party_year_totals t "
+      "GROUP BY t.party_id) m ON m.party_id = p.id "
       "WHERE p.kind = ?1 ORDER BY p.code"));
   st.bind_all(party_kind_text(kind), kind == PartyKind::Customer ? 1 : -1);
   std::vector<PartyBalance> out;
@@ -19,18 +20,16 @@ Result<std::vector<PartyBalance>> party_balances_rows(Conn& c, PartyKind kind) {
 }
 
 Result<std::vector<LabeledAmount>> party_balances_as_of(Conn& c, std::string_view as_of, PartyKind kind, int sign) {
-  // Every party line from the narrow covering index, less the lines dated
-  // after the date, found through the entries' date index: few, when the
-  // date is recent, instead of a date looked up for every line. A party
-  // counts when it has a line dated on or before the date.
+  // Each party's running totals up to the date. A party counts when it has
+  // a line dated on or before the date.
   auto st = TRY(c.prepare(
-      "SELECT p.name, ?2 * (a.b - coalesce(z.b, 0)) FROM parties p "
-      "JOIN (SELECT party_id, sum(debit - credit) AS b, count(*) AS n FROM journal_lines "
-      "WHERE party_id IS NOT NULL GROUP BY party_id) a ON a.party_id = p.id "
-      "LEFT JOIN (SELECT l.party_id, sum(l.debit - l.credit) AS b, count(*) AS n "
-      "FROM journal_entries e CROSS JOIN journal_lines l ON l.entry_id = e.id "
-      "WHERE e.date > ?3 AND l.party_id IS NOT NULL GROUP BY l.party_id) z ON z.party_id = p.id "
-      "WHERE p.kind = ?1 AND a.n > coalesce(z.n, 0) ORDER BY p.id"));
+      "SELECT p.name, ?2 * a.b FROM parties p "
+      "JOIN (SELECT party_id, sum(b) AS b, sum(n) AS n FROM (" +
+      totals_through("SELECT p.id AS party_id, t.debit - t.credit AS b, t.lines AS n FROM parties p "
+                     "CROSS JOIN {} t ON t.party_id = p.id AND p.kind = ?1 AND",
+                     "party", 3, Through::UpTo) +
+      ") GROUP BY party_id) a ON a.party_id = p.id "
+      "WHERE a.n > 0 ORDER BY p.id"));
   st.bind_all(party_kind_text(kind), sign, as_of);
   std::vector<LabeledAmount> out;
   while (TRY(st.step())) out.push_back({TRY(st.text(0)), TRY(st.i64(1))});

@@ -6,6 +6,7 @@
 #include "ledger/core/read_aids_checks_test.h"
 #include "ledger/core/schema.h"
 #include "ledger/core/testing.h"
+#include "ledger/reports/statement_books_test.h"
 #include "ledger/reports/stock_report.h"
 
 namespace {
@@ -121,4 +122,74 @@ TEST(ReadAids, ARestoredCopyWithoutThemGetsThem) {
   EXPECT_EQ(count(*live, kDayTotalsWrong), 0);
   EXPECT_EQ(count(*live, kItemTotalsWrong), 0);
   EXPECT_EQ(count(*live, kDocCountsWrong), 0);
+}
+
+namespace {
+
+void expect_right(Conn& c, const std::string& after) {
+  for (const auto& k : totals_checks()) EXPECT_EQ(count(c, k.sql.c_str()), 0) << k.name << " after " << after;
+}
+
+// A sale's lines of items, written after its row as the postings do.
+void lines_add(StatementBooks& b, std::int64_t doc, std::int64_t item, std::int64_t qty, std::int64_t amount) {
+  ASSERT_TRUE(sql_run(b.c,
+                      "INSERT INTO doc_lines (doc_id, item_id, description, qty_milli, price, amount) "
+                      "VALUES (?1, ?2, 'x', ?3, 0, ?4)",
+                      doc, item, qty, amount));
+}
+
+}  // namespace
+
+TEST(ReadAids, EveryFamilyFollowsThePostingsTheVoidsAndTheRareChanges) {
+  StatementBooks b;
+  b.purchase("2025-01-02", b.supplier, false, 50000, 7000, b.item, 10000);
+  b.purchase("2025-02-03", b.supplier, true, 30000, 4200, b.item2, 5000);
+  const auto sale = b.sale("2025-01-05", b.customer, false, 100000, 14000, b.item, 4000, 20000);
+  lines_add(b, sale, b.item, 4000, 100000);
+  const auto cash_sale = b.sale("2025-01-08", std::nullopt, true, 20000, 2800, b.item, 1000, 5000);
+  lines_add(b, cash_sale, b.item, 1000, 20000);
+  const auto other = b.sale("2025-03-09", b.customer2, true, 7000, 980, b.item2, 100, 600);
+  lines_add(b, other, b.item2, 100, 7000);
+  ASSERT_TRUE(sql_run(b.c, "UPDATE docs SET subtotal = subtotal + 10, total = total + 10 WHERE id = ?1", other));
+  const auto ret = b.sale_return("2025-01-06", b.customer, false, 10000, 1400, sale, b.item, 400, 2000);
+  lines_add(b, ret, b.item, 400, 10000);
+  const auto r = b.receipt("2025-01-07", b.customer, 50000);
+  b.allocate(r, sale, 30000);
+  b.receipt("2025-02-07", b.customer2, 9000);
+  b.supplier_payment("2025-02-10", b.supplier, 20000);
+  b.expense("2025-02-11", "5202", 3000);
+  b.opening("2025-01-01", {{"1101", 5000, 0}, {"1201", 4000, 0, b.customer}, {"3101", 0, 9000}});
+  expect_right(b.c, "the postings");
+
+  b.void_doc(cash_sale, "2025-02-01");
+  b.void_doc(ret, "2025-02-15");
+  b.void_doc(r, "2025-03-01");
+  b.void_doc(b.purchase("2025-03-02", b.supplier, false, 100, 14, b.item, 10), "2025-04-01");
+  expect_right(b.c, "the voids");
+
+  // Changes no posting makes, each followed at once.
+  for (const char* sql : {
+           "UPDATE docs SET date = '2025-01-20' WHERE id = (SELECT min(id) FROM docs WHERE kind = 'sale')",
+           "UPDATE docs SET party_id = (SELECT id FROM parties WHERE code = 'C0002') WHERE kind = 'sale_return'",
+           "UPDATE docs SET kind = 'purchase', number = 900 WHERE kind = 'sale' AND party_id = (SELECT id FROM parties WHERE code = 'C0002')",
+           "UPDATE docs SET ref_doc_id = NULL, voucher_type = NULL WHERE voucher_type = 'reversal' AND date = '2025-02-01'",
+           "UPDATE doc_lines SET amount = amount + 5",
+           "UPDATE parties SET kind = 'supplier' WHERE code = 'C0001'",
+           "UPDATE accounts SET is_cash = 0 WHERE code = '1101'",
+           "UPDATE accounts SET is_cash = 1 WHERE code = '1101'",
+           "UPDATE allocations SET amount = amount - 100",
+           "DELETE FROM allocations",
+           "DELETE FROM doc_lines WHERE amount > 50000",
+       }) {
+    ASSERT_TRUE(b.c.exec(sql)) << sql;
+    expect_right(b.c, sql);
+  }
+
+  // And the checks see a wrong total.
+  ASSERT_TRUE(b.c.exec("UPDATE party_sales_month_totals SET amount = amount + 1"));
+  EXPECT_GT(count(b.c, kLevelsWrong.c_str()), 0);
+  ASSERT_TRUE(b.c.exec("UPDATE cash_day_totals SET amount = amount + 1"));
+  EXPECT_GT(count(b.c, kCashTotalsWrong.c_str()), 0);
+  ASSERT_TRUE(b.c.exec("INSERT INTO voucher_rests (doc_id, rest) VALUES (999, 5)"));
+  EXPECT_GT(count(b.c, kVoucherRestsWrong.c_str()), 0);
 }

@@ -3,32 +3,32 @@
 #include "ledger/core/settings.h"
 #include "ledger/core/try.h"
 #include "ledger/reports/report_period.h"
+#include "ledger/reports/totals_sql.h"
 
 namespace {
 
-// The documents of kind ?1 whose reversal is dated from ?2 to ?3 (the rows
-// of the view `voided`). Reversing documents are journal documents, so the
-// kind-and-date index finds the few reversals of the period first, instead
-// of every document of the kind being looked up in the reversals.
-#define REVERSED_IN_PERIOD                                                                   \
-  "FROM docs r CROSS JOIN docs d ON d.id = r.ref_doc_id "                                    \
-  "WHERE r.kind = 'journal' AND r.voucher_type = 'reversal' AND r.date >= ?2 AND r.date <= ?3 " \
-  "AND d.kind = ?1"
+// The trade totals of kind ?1 from ?2 to ?3: each document by its date, less
+// the voided ones by their reversal's date.
+Result<Money> trade_sum(Conn& c, std::string_view column, std::string_view kind, std::string_view from,
+                        std::string_view to) {
+  const std::string c_ = std::string(column);
+  return sql_i64(c,
+                 "SELECT coalesce(sum(v), 0) FROM (" +
+                     totals_in_period("SELECT t." + c_ + " AS v FROM {} t WHERE t.kind = ?1 AND",
+                                      "SELECT -t." + c_ + " FROM {} t WHERE t.kind = ?1 AND", "trade", 2, 3, from,
+                                      to) +
+                     ")",
+                 kind, from, to);
+}
 
 }  // namespace
 
 Result<Money> trade_vat_sum(Conn& c, std::string_view kind, std::string_view from, std::string_view to) {
-  return sql_i64(c,
-                 "SELECT coalesce((SELECT sum(vat) FROM docs WHERE kind = ?1 AND date >= ?2 AND date <= ?3), 0) - "
-                 "coalesce((SELECT sum(d.vat) " REVERSED_IN_PERIOD "), 0)",
-                 kind, from, to);
+  return trade_sum(c, "vat", kind, from, to);
 }
 
 Result<Money> trade_net_sum(Conn& c, std::string_view kind, std::string_view from, std::string_view to) {
-  return sql_i64(c,
-                 "SELECT coalesce((SELECT sum(total - vat) FROM docs WHERE kind = ?1 AND date >= ?2 AND date <= ?3), "
-                 "0) - coalesce((SELECT sum(d.total - d.vat) " REVERSED_IN_PERIOD "), 0)",
-                 kind, from, to);
+  return trade_sum(c, "net", kind, from, to);
 }
 
 Result<VatSummary> vat_summary_build(Conn& c, const std::optional<std::string>& from,
@@ -47,13 +47,15 @@ Result<VatSummary> vat_summary_build(Conn& c, const std::optional<std::string>& 
 }
 
 Result<Money> vat_accounts_balance(Conn& c, std::int64_t account1, std::int64_t account2, std::string_view before) {
-  // The accounts' day totals before the date, and the opening-balances
+  // The accounts' running totals before the date, and the opening-balances
   // document's lines dated on or after it, which count whatever their date
   // (read from the document down, not from the accounts' many lines).
   return sql_i64(c,
-                 "SELECT coalesce(sum(b), 0) FROM (SELECT credit - debit AS b FROM account_day_totals "
-                 "WHERE account_id IN (?1, ?2) AND date < ?3 "
-                 "UNION ALL SELECT l.credit - l.debit FROM docs o CROSS JOIN journal_entries e ON e.doc_id = o.id "
+                 "SELECT coalesce(sum(b), 0) FROM (" +
+                     totals_through("SELECT t.credit - t.debit AS b FROM accounts a CROSS JOIN {} t "
+                                    "ON t.account_id = a.id AND a.id IN (?1, ?2) AND",
+                                    "account", 3, Through::Before) +
+                     " UNION ALL SELECT l.credit - l.debit FROM docs o CROSS JOIN journal_entries e ON e.doc_id = o.id "
                  "CROSS JOIN journal_lines l ON l.entry_id = e.id "
                  "WHERE o.kind = 'opening' AND e.date >= ?3 AND l.account_id IN (?1, ?2))",
                  account1, account2, before);
@@ -85,11 +87,12 @@ Result<std::vector<Money>> vat_accounts_month_starts(Conn& c, std::int64_t accou
   const std::string& first = months.front().from;
   const std::string& after = months.back().next;
   Money carried = TRY(vat_accounts_balance(c, account1, account2, first));
-  // The months' day totals, less the opening-balances document's lines
-  // dated in them.
+  // The months' totals, less the opening-balances document's lines dated
+  // in them.
   auto st = TRY(c.prepare(
-      "SELECT substr(date, 1, 7), sum(b) FROM (SELECT date, credit - debit AS b FROM account_day_totals "
-      "WHERE account_id IN (?1, ?2) AND date >= ?3 AND date < ?4 "
+      "SELECT substr(date, 1, 7), sum(b) FROM (SELECT t.month AS date, t.credit - t.debit AS b FROM accounts a "
+      "CROSS JOIN account_month_totals t ON t.account_id = a.id AND a.id IN (?1, ?2) "
+      "AND t.month >= substr(?3, 1, 7) AND t.month < substr(?4, 1, 7) "
       "UNION ALL SELECT e.date, l.debit - l.credit FROM docs o CROSS JOIN journal_entries e ON e.doc_id = o.id "
       "CROSS JOIN journal_lines l ON l.entry_id = e.id "
       "WHERE o.kind = 'opening' AND e.date >= ?3 AND e.date < ?4 AND l.account_id IN (?1, ?2)) "

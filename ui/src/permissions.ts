@@ -13,6 +13,8 @@ export interface SessionUser {
 export interface Session {
   users_exist: boolean;
   user: SessionUser | null;
+  // Present, and true, only while the automatic backup is being made.
+  backup_running?: boolean;
 }
 
 export type Permission =

@@ -5,6 +5,7 @@ import { installHostEvents } from "../client/host";
 import { ADMIN, CASHIER, fakeBackend } from "../testing/fakeBackend";
 import { byText, click, mount, settle, typeInto, type Mounted } from "../testing/render";
 import { App } from "./App";
+import { BACKUP_POLL_MS, BACKUP_TEXT } from "./BackupStrip";
 import { SCREENS } from "./screens";
 
 let m: Mounted | null = null;
@@ -200,6 +201,41 @@ describe("the shell", () => {
     await start();
     expect(q(".screen.error")!.textContent).toBe("خطأ في قاعدة البيانات: disk I/O error");
     expect(q(".sidebar")).toBeNull();
+  });
+});
+
+describe("the backup strip", () => {
+  it("says that the automatic backup is being made until the session says it is done", async () => {
+    vi.useFakeTimers();
+    const b = fakeBackend();
+    b.backupRunning = true;
+    await start();
+    expect(q(".backup-text")!.textContent).toBe(BACKUP_TEXT);
+    const asked = b.calls.filter((c) => c === "ipc:session").length;
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(BACKUP_POLL_MS);
+    });
+    await settle();
+    expect(b.calls.filter((c) => c === "ipc:session").length).toBe(asked + 1);
+    expect(q(".backup-strip")).not.toBeNull();
+    b.backupRunning = false;
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(BACKUP_POLL_MS);
+    });
+    await settle();
+    expect(q(".backup-strip")).toBeNull();
+    // Then nothing more is asked.
+    const done = b.calls.filter((c) => c === "ipc:session").length;
+    await act(async () => {
+      await vi.advanceTimersByTimeAsync(3 * BACKUP_POLL_MS);
+    });
+    expect(b.calls.filter((c) => c === "ipc:session").length).toBe(done);
+  });
+
+  it("is not shown when no backup is being made", async () => {
+    fakeBackend();
+    await start();
+    expect(q(".backup-strip")).toBeNull();
   });
 });
 

@@ -4,6 +4,7 @@ import { processRestart, updaterCheck, updaterDownloadAndInstall } from "../clie
 import { errorText } from "../client/invoke";
 import { setCompany } from "../company";
 import { hasPermission, type Permission, type Session } from "../permissions";
+import { BACKUP_POLL_MS, BackupStrip } from "./BackupStrip";
 import { Login } from "./Login";
 import {
   functionKeyTarget,
@@ -32,11 +33,13 @@ export function App() {
   const [openGroups, setOpenGroups] = useState<string[]>(readOpenGroups);
   const [collapsed, setCollapsed] = useState<boolean>(readCollapsed);
   const [update, setUpdate] = useState<UpdateState>({ phase: "none" });
+  const [backupRunning, setBackupRunning] = useState(false);
 
   const reload = useCallback(async () => {
     try {
       const s = await usersApi.session();
       setSession(s);
+      setBackupRunning(s.backup_running === true);
       if (!hasPermission(s, "reports")) setScreen((cur) => (cur.s === "dashboard" ? { s: "list", kind: "sale" } : cur));
       if (!s.users_exist || s.user) {
         const i = await api.info();
@@ -53,6 +56,20 @@ export function App() {
   useEffect(() => {
     void reload();
   }, [reload]);
+
+  // The backup's end is learnt by asking again; a failed ask keeps the strip.
+  useEffect(() => {
+    if (!backupRunning) return;
+    const timer = setInterval(() => {
+      usersApi.session().then(
+        (s) => {
+          if (s.backup_running !== true) setBackupRunning(false);
+        },
+        () => {},
+      );
+    }, BACKUP_POLL_MS);
+    return () => clearInterval(timer);
+  }, [backupRunning]);
 
   const toggleCollapsed = useCallback(() => {
     setCollapsed((c) => {
@@ -205,6 +222,7 @@ export function App() {
           onLogout={() => void logout()}
         />
         <UpdateStrip state={update} onStart={() => void startUpdate()} />
+        {backupRunning ? <BackupStrip /> : null}
         <div className="content">
           <ScreenBoundary key={JSON.stringify(screen)}>
             {Current ? <Current {...props} /> : <EmptyScreen screen={screen} />}

@@ -13,6 +13,8 @@ export interface FakeBackend {
   calls: string[];
   host: Record<string, (body: unknown) => unknown>;
   fail: Record<string, string>;
+  // The session answer says that the automatic backup is being made.
+  backupRunning?: boolean;
 }
 
 const EMPTY_COMPANY = { name: "", activity: "", phone: "", address: "", tax_id: "", commercial_reg: "", footer: "" };
@@ -20,7 +22,11 @@ const EMPTY_COMPANY = { name: "", activity: "", phone: "", address: "", tax_id: 
 export function fakeBackend(users: FakeUser[] = []): FakeBackend {
   const b: FakeBackend = { users, signedIn: null, calls: [], host: {}, fail: {} };
   const commands: Record<string, (args: Record<string, string>) => unknown> = {
-    session: () => ({ users_exist: b.users.length > 0, user: b.signedIn && strip(b.signedIn) }),
+    session: () => ({
+      users_exist: b.users.length > 0,
+      user: b.signedIn && strip(b.signedIn),
+      ...(b.backupRunning ? { backup_running: true } : {}),
+    }),
     info: () => {
       if (b.users.length > 0 && !b.signedIn) throw "لازم تسجّل الدخول الأول";
       return { company: { ...EMPTY_COMPANY, name: "شركة النور" }, vat_bp: 1400, lock_date: null, opening_id: null, dep_same_month: true };
