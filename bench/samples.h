@@ -3,8 +3,10 @@
 // from them: count, sum, median and the 99th percentile.
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 using Nanos = std::int64_t;
@@ -22,12 +24,16 @@ inline Nanos cpu_ns() {
   return static_cast<Nanos>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// A ten-year run keeps five samples a document: kept in 32 bits they are
+// 20 MiB of the run's memory instead of 40. A value past 32 bits (over 4.3 s,
+// far beyond any one document) is kept as the largest, which only a
+// quantile above its rank could see; the sum stays exact.
 struct Samples {
-  std::vector<Nanos> values;
+  std::vector<std::uint32_t> values;
   Nanos sum = 0;
 
   void add(Nanos v) {
-    values.push_back(v);
+    values.push_back(static_cast<std::uint32_t>(std::clamp<Nanos>(v, 0, std::numeric_limits<std::uint32_t>::max())));
     sum += v;
   }
   std::size_t count() const { return values.size(); }

@@ -19,3 +19,13 @@ TEST(Samples, QuantilesByNearestRank) {
   EXPECT_EQ(samples_quantile(hundred, 0.0), 1);
   EXPECT_EQ(hundred.sum, 5050);
 }
+
+TEST(Samples, AValuePastThirtyTwoBitsKeepsItsSum) {
+  Samples s;
+  const Nanos five_seconds = 5'000'000'000;
+  s.add(five_seconds);
+  s.add(1);
+  EXPECT_EQ(s.sum, five_seconds + 1);
+  EXPECT_EQ(samples_quantile(s, 1.0), Nanos{std::numeric_limits<std::uint32_t>::max()});
+  EXPECT_EQ(samples_quantile(s, 0.0), 1);
+}

@@ -20,6 +20,9 @@ Result<std::vector<Conn>> readers_open(Conn& c, const std::string& path, int n) 
   } release{c};
   for (int i = 0; i < n; ++i) {
     Conn r = TRY(Conn::open(path, false, true));
+    // Each reader passes once over its share of the rows: a page read is
+    // seldom read again, and eight full page caches would only hold memory.
+    TRYV(r.exec("PRAGMA cache_size = -256"));
     TRYV(r.exec("BEGIN"));
     TRYV(sql_i64(r, "SELECT count(*) FROM sqlite_master"));
     out.push_back(std::move(r));
