@@ -77,9 +77,11 @@ export function shortAxis(v: number): string {
 }
 
 // The top of the chart's scale for a largest value M in pounds: the first of
-// 1, 2, 2.5, 5 and 10 times the power of ten under M that reaches it.
+// 1, 2, 2.5, 5 and 10 times the power of ten under M that reaches it, and
+// never under 4 pounds: the axis marks quarters of the top in whole pounds,
+// and quarters of a smaller top (an empty year's) would read "1, 1, 1, 0".
 export function scaleTop(largest: number): number {
-  if (largest <= 0) return 1;
+  if (largest <= 4) return 4;
   let t = Math.pow(10, Math.floor(Math.log10(largest)));
   while (t * 10 <= largest) t *= 10;
   while (t > largest) t /= 10;
