@@ -20,6 +20,8 @@ packages=(
   libglib2.0-dev libgtk-3-dev libwebkit2gtk-4.1-dev libbrotli-dev libcurl4-openssl-dev libsodium-dev libxlsxwriter-dev
   # the window's end-to-end tests: virtual display, WebDriver, PDF text, workbook and certificate tools
   xvfb xauth webkit2gtk-driver poppler-utils unzip openssl python3
+  # the screenshots of the end-to-end tests (VARLO_SHOTS): ImageMagick's import
+  imagemagick
 )
 
 missing=()
