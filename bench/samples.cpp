@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-Nanos samples_quantile(const Samples& s, double q) {
-  if (s.values.empty()) return 0;
-  std::vector<std::uint32_t> v = s.values;
-  auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(v.size())));
-  if (rank == 0) rank = 1;
-  if (rank > v.size()) rank = v.size();
+namespace {
+
+template <class T>
+Nanos nth_of(std::vector<T> v, std::size_t rank) {
   std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(rank - 1), v.end());
-  return v[rank - 1];
+  return static_cast<Nanos>(v[rank - 1]);
+}
+
+}  // namespace
+
+Nanos samples_quantile(const Samples& s, double q) {
+  const std::size_t n = s.count();
+  if (n == 0) return 0;
+  auto rank = static_cast<std::size_t>(std::ceil(q * static_cast<double>(n)));
+  if (rank == 0) rank = 1;
+  if (rank > n) rank = n;
+  if (rank <= s.values.size()) return nth_of(s.values, rank);
+  return nth_of(s.large, rank - s.values.size());
 }

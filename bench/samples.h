@@ -25,18 +25,20 @@ inline Nanos cpu_ns() {
 }
 
 // A ten-year run keeps five samples a document: kept in 32 bits they are
-// 20 MiB of the run's memory instead of 40. A value past 32 bits (over 4.3 s,
-// far beyond any one document) is kept as the largest, which only a
-// quantile above its rank could see; the sum stays exact.
+// 20 MiB of the run's memory instead of 40. The few past 32 bits (over
+// 4.3 s: a peer program's run, a slow statement) are kept apart in full.
 struct Samples {
   std::vector<std::uint32_t> values;
+  std::vector<Nanos> large;  // each above every one of `values`
   Nanos sum = 0;
 
   void add(Nanos v) {
-    values.push_back(static_cast<std::uint32_t>(std::clamp<Nanos>(v, 0, std::numeric_limits<std::uint32_t>::max())));
+    v = std::max<Nanos>(v, 0);
+    if (v <= std::numeric_limits<std::uint32_t>::max()) values.push_back(static_cast<std::uint32_t>(v));
+    else large.push_back(v);
     sum += v;
   }
-  std::size_t count() const { return values.size(); }
+  std::size_t count() const { return values.size() + large.size(); }
 };
 
 // The value below which the fraction q (0..1) of the samples lie (nearest

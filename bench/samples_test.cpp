@@ -20,12 +20,16 @@ TEST(Samples, QuantilesByNearestRank) {
   EXPECT_EQ(hundred.sum, 5050);
 }
 
-TEST(Samples, AValuePastThirtyTwoBitsKeepsItsSum) {
+TEST(Samples, ValuesPastThirtyTwoBitsKeepTheirPlaceAndSize) {
+  // A peer program's run takes seconds: past what 32 bits of nanoseconds hold.
   Samples s;
-  const Nanos five_seconds = 5'000'000'000;
-  s.add(five_seconds);
-  s.add(1);
-  EXPECT_EQ(s.sum, five_seconds + 1);
-  EXPECT_EQ(samples_quantile(s, 1.0), Nanos{std::numeric_limits<std::uint32_t>::max()});
+  const Nanos four_seconds = 4'000'000'000, five = 5'000'000'000, twenty = 20'000'000'000;
+  for (Nanos v : {twenty, Nanos{1}, five, four_seconds, Nanos{7}}) s.add(v);
+  EXPECT_EQ(s.count(), 5u);
+  EXPECT_EQ(s.sum, twenty + 1 + five + four_seconds + 7);
   EXPECT_EQ(samples_quantile(s, 0.0), 1);
+  EXPECT_EQ(samples_quantile(s, 0.4), 7);
+  EXPECT_EQ(samples_median(s), four_seconds);
+  EXPECT_EQ(samples_quantile(s, 0.8), five);
+  EXPECT_EQ(samples_quantile(s, 1.0), twenty);
 }
