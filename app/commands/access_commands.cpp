@@ -65,7 +65,7 @@ Reply cmd_import_access_preview(const Call& call) {
   std::lock_guard hold(call.app.acc.lock);
   if (!call.app.acc.value.data) return reply_error(kOpenFirst);
   const AccessData& data = *call.app.acc.value.data;
-  return preview_build(call.app, [&](Conn& scratch) -> Result<OJson> {
+  return preview_build(call.app, "access", [&](Conn& scratch) -> Result<OJson> {
     auto report = access_import(scratch, data);
     if (!report) return fail(report.error());
     return access_report_to_json(*report);
@@ -73,7 +73,7 @@ Reply cmd_import_access_preview(const Call& call) {
 }
 
 Reply cmd_import_access_apply(const Call& call) {
-  Reply r = import_apply(call, kNotEmpty);
+  Reply r = import_apply(call, "access", kNotEmpty);
   if (!r.ok()) return r;
   std::lock_guard hold(call.app.acc.lock);
   call.app.acc.value.data.reset();

@@ -15,10 +15,10 @@ Reply cmd_import_erp_preview(const Call& call) {
   const auto& source = call.app.imp.value.source;
   const Workbook* book = source ? std::get_if<Workbook>(&*source) : nullptr;
   if (!book) return reply_error(kOpenErpFirst);
-  return preview_build(call.app, [&](Conn& scratch) -> Result<OJson> {
+  return preview_build(call.app, "erp", [&](Conn& scratch) -> Result<OJson> {
     const ErpReport report = TRY(erp_import(scratch, *book));
     return erp_report_to_json(report);
   });
 }
 
-Reply cmd_import_erp_apply(const Call& call) { return import_apply(call, kErpNotEmpty); }
+Reply cmd_import_erp_apply(const Call& call) { return import_apply(call, "erp", kErpNotEmpty); }

@@ -13,13 +13,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void mark_set(App& app, std::optional<std::string> token) {
+void mark_set(App& app, std::optional<std::string> token, std::string_view source = {}) {
   std::lock_guard<std::mutex> hold(app.scratch.lock);
   app.scratch.token = std::move(token);
+  app.scratch.source = source;
 }
 
-std::optional<std::string> mark_get(App& app) {
+// The token of the last preview, if the import `source` made it.
+std::optional<std::string> mark_get(App& app, std::string_view source) {
   std::lock_guard<std::mutex> hold(app.scratch.lock);
+  if (app.scratch.source != source) return std::nullopt;
   return app.scratch.token;
 }
 
@@ -36,7 +39,7 @@ Reply preview_check(const Call& call, std::string_view not_empty_text) {
   });
 }
 
-Reply preview_build(App& app, const ScratchFill& fill) {
+Reply preview_build(App& app, std::string_view source, const ScratchFill& fill) {
   // From here on the file at the path is no longer the last preview's.
   mark_set(app, std::nullopt);
   const fs::path path = preview_db_path(app.dir.path);
@@ -62,17 +65,17 @@ Reply preview_build(App& app, const ScratchFill& fill) {
   if (auto ck = scratch.exec("PRAGMA wal_checkpoint(TRUNCATE)"); !ck) return reply_ledger_error(ck.error());
   scratch.close();
 
-  mark_set(app, token);
+  mark_set(app, token, source);
   return reply_json(*report);
 }
 
-Reply import_apply(const Call& call, std::string_view not_empty_text) {
+Reply import_apply(const Call& call, std::string_view source, std::string_view not_empty_text) {
   App& app = call.app;
   return with_db(call, [&](Db& db) {
     // The automatic backup reads the file that the swap writes over.
     app.backup.wait();
     const fs::path path = preview_db_path(app.dir.path);
-    const std::optional<std::string> token = mark_get(app);
+    const std::optional<std::string> token = mark_get(app, source);
     std::error_code ec;
     if (!token || !fs::exists(path, ec)) return reply_error(kPreviewFirstText);
 

@@ -8,9 +8,9 @@
 //     if (Reply r = preview_check(call, kXNotEmpty); !r.ok()) return r;
 //     std::lock_guard hold(call.app.x.lock);               // the session
 //     if (/* nothing uploaded */) return reply_error(kOpenXFirst);
-//     return preview_build(call.app, [&](Conn& c) -> Result<OJson> { ... });
+//     return preview_build(call.app, "x", [&](Conn& c) -> Result<OJson> { ... });
 //   }
-//   Reply cmd_import_x_apply(const Call& call) { return import_apply(call, kXNotEmpty); }
+//   Reply cmd_import_x_apply(const Call& call) { return import_apply(call, "x", kXNotEmpty); }
 #include <functional>
 #include <string_view>
 
@@ -31,16 +31,16 @@ Reply preview_check(const Call& call, std::string_view not_empty_text);
 // The rest of the preview, on the caller's locked session and without the
 // database lock: forgets the last preview, removes the scratch file and its
 // companions, creates and migrates new books there, fills them, marks them as
-// this preview's own, puts their whole content into the one file and closes
-// it. Answers the fill's report. A failure leaves the file as far as it got,
+// this preview's own (made by the import `source`), puts their whole content
+// into the one file and closes it. Answers the fill's report. A failure leaves the file as far as it got,
 // unmarked, so that no apply takes it.
-Reply preview_build(App& app, const ScratchFill& fill);
+Reply preview_build(App& app, std::string_view source, const ScratchFill& fill);
 
 // The apply, under the database lock from start to end: refuses unless the
-// scratch file is the one the last successful preview of this run marked
-// (kPreviewFirstText) and the live books are still empty (`not_empty_text`);
+// scratch file is the one the last successful preview of this run marked,
+// made by the same import `source` (kPreviewFirstText) and the live books are still empty (`not_empty_text`);
 // then swaps the file in through the restore (safety copy first), replaces
 // the users it brought by the live ones, keeps the signed-in user signed in
 // under the new id, empties the `imp` session and removes the scratch files.
 // Past the swap a failure signs everyone out.
-Reply import_apply(const Call& call, std::string_view not_empty_text);
+Reply import_apply(const Call& call, std::string_view source, std::string_view not_empty_text);

@@ -55,12 +55,12 @@ struct Scratch {
   Request req;
 
   Call call() { return Call{*t.app, req, def}; }
-  Reply preview(const ScratchFill& fill) {
+  Reply preview(const ScratchFill& fill, std::string_view source = "erp") {
     Reply checked = preview_check(call(), kNotEmpty);
     if (!checked.ok()) return checked;
-    return preview_build(*t.app, fill);
+    return preview_build(*t.app, source, fill);
   }
-  Reply apply() { return import_apply(call(), kNotEmpty); }
+  Reply apply() { return import_apply(call(), "erp", kNotEmpty); }
   fs::path scratch() const { return preview_db_path(t.app->dir.path); }
   bool any_scratch_file() const {
     for (const char* s : {"", "-wal", "-shm", "-journal"})
@@ -193,6 +193,9 @@ TEST(ImportPreview, OnlyTheLastSuccessfulPreviewsOwnFileIsSwappedIn) {
          scratch_files_remove(f.scratch());
          std::ofstream(f.scratch()) << "not a database at all";
        },
+       kPreviewFirstText},
+      {"the other import's preview (the two share the path)",
+       [](Scratch& f) { ASSERT_TRUE(f.preview(fill_shop, "access").ok()); },
        kPreviewFirstText},
       {"a file left by an earlier run",
        [](Scratch& f) {
