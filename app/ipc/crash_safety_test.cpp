@@ -126,14 +126,7 @@ void book_lives(std::uint64_t kills, std::uint64_t seed, Tally& tally, std::size
   const fs::path backups = s.tmp.path / "backups";
 
   ShopIds ids;
-  {
-    LiveIpc p(s.tmp.path, s.env_db(db));
-    ASSERT_TRUE(p.call("session"));
-    auto c = Conn::open(db);
-    ASSERT_TRUE(c);
-    ids = shop_open(p, *c);
-    ASSERT_EQ(p.finish(), 0) << p.err();
-  }
+  ASSERT_NO_FATAL_FAILURE(shop_new_book(s, db, ids));
   Shop shop(ids, seed, 0);
   std::mt19937_64 moments(seed * 31 + 7);
   std::set<std::string> sound_backups;

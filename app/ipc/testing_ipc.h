@@ -28,6 +28,27 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* kIpc = VARLO_BINARY_DIR "/app/varlo-ipc";
 
+// The environment handed to execve: exactly `env`, plus the sanitizer
+// settings of the test's own run. Made before fork, since the child may not
+// allocate.
+class EnvBlock {
+ public:
+  explicit EnvBlock(std::map<std::string, std::string> env) {
+    for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* v = std::getenv(keep)) env.emplace(keep, v);
+    for (const auto& [k, v] : env) text_.push_back(k + "=" + v);
+    for (auto& e : text_) ptrs_.push_back(e.data());
+    ptrs_.push_back(nullptr);
+  }
+  EnvBlock(const EnvBlock&) = delete;
+  EnvBlock& operator=(const EnvBlock&) = delete;
+  char* const* data() const { return ptrs_.data(); }
+
+ private:
+  std::vector<std::string> text_;
+  std::vector<char*> ptrs_;
+};
+
 struct IpcRun {
   int status = -1;
   std::vector<std::string> lines;  // standard output, line by line
@@ -50,13 +71,7 @@ inline IpcRun run_ipc(const fs::path& cwd, std::map<std::string, std::string> en
     std::ofstream in(io.file("in"), std::ios::binary);
     for (const auto& l : input) in << l << '\n';
   }
-  for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-    if (const char* v = std::getenv(keep)) env.emplace(keep, v);
-  std::vector<std::string> env_text;
-  for (const auto& [k, v] : env) env_text.push_back(k + "=" + v);
-  std::vector<char*> envp;
-  for (auto& e : env_text) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  const EnvBlock envp(std::move(env));
 
   const std::string in_path = io.file("in"), out_path = io.file("out"), err_path = io.file("err");
   pid_t pid = fork();
@@ -120,13 +135,7 @@ class LiveIpc {
   LiveIpc(const fs::path& cwd, std::map<std::string, std::string> env, Options opts = {}) {
     // A write to a program that is gone must fail, not end the test.
     std::signal(SIGPIPE, SIG_IGN);
-    for (const char* keep : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
-      if (const char* v = std::getenv(keep)) env.emplace(keep, v);
-    std::vector<std::string> env_text;
-    for (const auto& [k, v] : env) env_text.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& e : env_text) envp.push_back(e.data());
-    envp.push_back(nullptr);
+    const EnvBlock envp(std::move(env));
     const std::string err_path = io_.file("err");
 
     int in[2], out[2];

@@ -21,6 +21,7 @@
 namespace testing_shop {
 
 using testing_ipc::LiveIpc;
+using testing_ipc::Sandbox;
 using testing_soundness::Answered;
 
 // The master data the postings use, made once through the commands.
@@ -61,6 +62,17 @@ inline ShopIds shop_open(LiveIpc& p, Conn& c) {
                                                           {"sale_price", 1500 * i}}}}),
                             "item"));
   return s;
+}
+
+// A new book at `db`, the program started once on it to make the masters;
+// call it under ASSERT_NO_FATAL_FAILURE.
+inline void shop_new_book(const Sandbox& s, const std::string& db, ShopIds& ids) {
+  LiveIpc p(s.tmp.path, s.env_db(db));
+  ASSERT_TRUE(p.call("session"));
+  auto c = Conn::open(db);
+  ASSERT_TRUE(c);
+  ids = shop_open(p, *c);
+  ASSERT_EQ(p.finish(), 0) << p.err();
 }
 
 // One request and what its answer is.

@@ -50,14 +50,7 @@ TEST(TwoWriters, TwoProgramsPostingIntoOneBookLoseNothing) {
   Sandbox s;
   const std::string db = (s.tmp.path / "accounting.db").string();
   ShopIds ids;
-  {
-    LiveIpc p(s.tmp.path, s.env_db(db));
-    ASSERT_TRUE(p.call("session"));
-    auto c = Conn::open(db);
-    ASSERT_TRUE(c);
-    ids = shop_open(p, *c);
-    ASSERT_EQ(p.finish(), 0) << p.err();
-  }
+  ASSERT_NO_FATAL_FAILURE(shop_new_book(s, db, ids));
   // Both post into the same months, so both pay the same payroll and
   // depreciate the same assets: one of each pair is refused or finds
   // nothing left to do.
