@@ -1,8 +1,9 @@
 #include "import/scratch_books.h"
 
+#include <sys/stat.h>
+
 #include <random>
 
-#include "ledger/core/session.h"
 #include "ledger/core/settings.h"
 #include "ledger/core/try.h"
 
@@ -26,6 +27,15 @@ void scratch_files_remove(const fs::path& path) {
     std::error_code ec;
     fs::remove(fs::path(path.string() + suffix), ec);
   }
+}
+
+Status scratch_paths_unlinked(const fs::path& path) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    struct stat st {};
+    if (::lstat((path.string() + suffix).c_str(), &st) == 0 && S_ISLNK(st.st_mode))
+      return fail(error_db(sqlite3_errstr(SQLITE_CANTOPEN)));
+  }
+  return {};
 }
 
 Result<std::int64_t> books_content_count(Conn& c) {
@@ -52,36 +62,35 @@ Status scratch_token_write(Conn& c, std::string_view token) { return settings_se
 Result<std::optional<std::string>> scratch_token_read(Conn& c) { return settings_get(c, kTokenKey); }
 
 Result<std::vector<UserRow>> users_read(Conn& c) {
-  auto st = TRY(c.prepare("SELECT name, pass_hash, role, active FROM users ORDER BY id"));
+  auto st = TRY(c.prepare("SELECT id, name, pass_hash, role, active, created_at FROM users ORDER BY id"));
   std::vector<UserRow> out;
   while (TRY(st.step())) {
     UserRow u;
-    u.name = TRY(st.text(0));
-    u.pass_hash = TRY(st.text(1));
-    u.role = TRY(st.text(2));
-    u.active = TRY(st.boolean(3));
+    u.id = TRY(st.i64(0));
+    u.name = TRY(st.text(1));
+    u.pass_hash = TRY(st.text(2));
+    u.role = TRY(st.text(3));
+    u.active = TRY(st.boolean(4));
+    u.created_at = TRY(st.text(5));
     out.push_back(std::move(u));
   }
   return out;
 }
 
-Result<std::optional<SessionUser>> users_carry(Conn& c, const std::vector<UserRow>& users,
-                                               const std::optional<std::string>& signed_in) {
-  auto tx = TRY(Tx::begin(c));
-  TRYV(sql_run(c, "DELETE FROM settings WHERE key = ?1", kTokenKey));
-  TRYV(sql_run(c, "DELETE FROM users"));
+Status users_carry_into(Conn& scratch, const std::vector<UserRow>& users) {
+  TRYV(sql_run(scratch, "DELETE FROM settings WHERE key = ?1", kTokenKey));
+  TRYV(sql_run(scratch, "DELETE FROM users"));
   for (const UserRow& u : users) {
-    TRYV(sql_run(c, "INSERT OR IGNORE INTO users (name, pass_hash, role, active) VALUES (?1, ?2, ?3, ?4)", u.name,
-                 u.pass_hash, u.role, u.active));
+    TRYV(sql_run(scratch,
+                 "INSERT INTO users (id, name, pass_hash, role, active, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+                 u.id, u.name, u.pass_hash, u.role, u.active, u.created_at));
   }
-  std::optional<SessionUser> user;
-  if (signed_in) {
-    auto st = TRY(c.prepare("SELECT id, name, role, active FROM users WHERE name = ?1"));
-    st.bind_all(*signed_in);
-    if (!TRY(st.step())) return fail(error_db("query returned no row"));
-    user = TRY(user_row_map(st));
-    TRYV(session_set(c, user->id));
-  }
-  TRYV(tx.commit());
-  return user;
+  return {};
+}
+
+Result<std::optional<SessionUser>> user_named(Conn& c, std::string_view name) {
+  auto st = TRY(c.prepare("SELECT id, name, role, active FROM users WHERE name = ?1"));
+  st.bind_all(name);
+  if (!TRY(st.step())) return std::optional<SessionUser>{};
+  return std::optional<SessionUser>(TRY(user_row_map(st)));
 }

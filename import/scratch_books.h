@@ -25,6 +25,11 @@ std::filesystem::path preview_db_path(const std::filesystem::path& backups_dir);
 // cannot be removed is left.
 void scratch_files_remove(const std::filesystem::path& path);
 
+// Refuses (with the database's own text for a file it cannot open) when a
+// symbolic link stands at the file's path or a companion's, as one does
+// when its removal failed: the scratch books are never written through one.
+Status scratch_paths_unlinked(const std::filesystem::path& path);
+
 // Documents, parties and items of the books: a company is empty at 0.
 Result<std::int64_t> books_content_count(Conn& c);
 
@@ -35,21 +40,27 @@ Status scratch_token_write(Conn& c, std::string_view token);
 // None when the books carry no token.
 Result<std::optional<std::string>> scratch_token_read(Conn& c);
 
-// One user of the live books, carried into the new ones.
+// One user of the live books, carried into the new ones whole: its id too,
+// so that a sign-in made before the swap (by this program or another on the
+// same books) still names the same user after it.
 struct UserRow {
+  std::int64_t id = 0;
   std::string name;
   std::string pass_hash;
   std::string role;
   bool active = true;
+  std::string created_at;
   bool operator==(const UserRow&) const = default;
 };
 
 // Every user, in id order.
 Result<std::vector<UserRow>> users_read(Conn& c);
 
-// On the books just swapped in, in one transaction: drops the preview's token
-// and whatever users the books brought, adds `users` in order, and when
-// `signed_in` names one of them signs it in. Returns that user's new row
-// (its id, role and active flag as stored now), or none.
-Result<std::optional<SessionUser>> users_carry(Conn& c, const std::vector<UserRow>& users,
-                                               const std::optional<std::string>& signed_in);
+// On the scratch books, in the caller's transaction: drops the preview's
+// token and whatever users the books brought, and writes `users` in their
+// place (nothing else of the live books).
+Status users_carry_into(Conn& scratch, const std::vector<UserRow>& users);
+
+// The user of that name (names compare without regard to letter case); none
+// when there is none.
+Result<std::optional<SessionUser>> user_named(Conn& c, std::string_view name);

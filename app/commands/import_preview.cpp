@@ -8,6 +8,7 @@
 #include "ledger/core/backup.h"
 #include "ledger/core/schema.h"
 #include "ledger/core/session.h"
+#include "ledger/core/try.h"
 
 namespace fs = std::filesystem;
 
@@ -44,8 +45,9 @@ Reply preview_build(App& app, std::string_view source, const ScratchFill& fill) 
   mark_set(app, std::nullopt);
   const fs::path path = preview_db_path(app.dir.path);
   scratch_files_remove(path);
+  if (auto unlinked = scratch_paths_unlinked(path); !unlinked) return reply_ledger_error(unlinked.error());
 
-  auto opened = db_init(path.string());
+  auto opened = db_init(path.string(), Links::refuse);
   if (!opened) return reply_ledger_error(opened.error());
   Conn scratch = std::move(*opened);
   // Every posting of the fill commits on its own. Until they are marked the
@@ -79,22 +81,26 @@ Reply import_apply(const Call& call, std::string_view source, std::string_view n
     std::error_code ec;
     if (!token || !fs::exists(path, ec)) return reply_error(kPreviewFirstText);
 
-    // What was entered since the preview would be replaced without a trace.
-    auto count = books_content_count(db.conn);
-    if (!count) return reply_ledger_error(count.error());
-    if (*count > 0) return reply_error(not_empty_text);
+    // Only the books this run's preview marked, opened once: what the mark
+    // vouches for is what is copied.
+    auto opened = Conn::open(path.string(), /*create=*/false, /*read_only=*/false, Links::refuse);
+    if (!opened) return reply_error(kPreviewFirstText);
+    Conn scratch = std::move(*opened);
+    if (auto mark = scratch_token_read(scratch); !mark || *mark != token) return reply_error(kPreviewFirstText);
 
-    auto users = users_read(db.conn);
-    if (!users) return reply_ledger_error(users.error());
-
-    // Only the books this run's preview marked, read through the very
-    // connection that copies them.
-    auto ours = [&](Conn& src) -> Status {
-      auto mark = scratch_token_read(src);
-      if (!mark || *mark != token) return invalid(kPreviewFirstText);
-      return {};
+    // Under the live books' write lock, held through the copy: a posting of
+    // another program lands before the count (and the apply is refused) or
+    // waits for the copy and lands in the new books. The users go into the
+    // scratch books before they are copied, so that the one copy brings the
+    // finished books; a kill at any moment leaves the old books with their
+    // users or the new books with the same users.
+    auto finish = [&](Conn& live, Conn& books) -> Status {
+      // What was entered since the preview would be replaced without a trace.
+      if (TRY(books_content_count(live)) > 0) return invalid(not_empty_text);
+      return users_carry_into(books, TRY(users_read(live)));
     };
-    auto swapped = backup_restore_file(db.conn, app.dir.path, path, ours);
+    auto swapped = backup_restore_opened(db.conn, app.dir.path, scratch, path, finish);
+    scratch.close();
     if (!swapped) {
       // Past the copy the books underneath are the new ones and the restore
       // has already signed everyone out on the connection.
@@ -103,15 +109,19 @@ Reply import_apply(const Call& call, std::string_view source, std::string_view n
       return reply_ledger_error(swapped.error());
     }
 
-    std::optional<std::string> signed_in;
-    if (db.user) signed_in = db.user->name;
-    auto carried = users_carry(db.conn, *users, signed_in);
-    if (!carried) {
+    // The signed-in user stays signed in: only the connection's own session
+    // is written now, never the books.
+    auto signed_in = db.user ? user_named(db.conn, db.user->name) : Result<std::optional<SessionUser>>{};
+    if (!signed_in) {
+      db.user.reset();
+      return reply_ledger_error(signed_in.error());
+    }
+    db.user = *signed_in;
+    if (auto set = session_set(db.conn, db.user ? std::optional(db.user->id) : std::nullopt); !set) {
       db.user.reset();
       (void)session_set(db.conn, std::nullopt);
-      return reply_ledger_error(carried.error());
+      return reply_ledger_error(set.error());
     }
-    db.user = *carried;
 
     {
       std::lock_guard<std::mutex> hold(app.imp.lock);

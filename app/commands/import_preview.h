@@ -38,9 +38,11 @@ Reply preview_build(App& app, std::string_view source, const ScratchFill& fill);
 
 // The apply, under the database lock from start to end: refuses unless the
 // scratch file is the one the last successful preview of this run marked,
-// made by the same import `source` (kPreviewFirstText) and the live books are still empty (`not_empty_text`);
-// then swaps the file in through the restore (safety copy first), replaces
-// the users it brought by the live ones, keeps the signed-in user signed in
-// under the new id, empties the `imp` session and removes the scratch files.
-// Past the swap a failure signs everyone out.
+// made by the same import `source` (kPreviewFirstText). Then, under the live
+// books' write lock until the copy is done, refuses unless they are still
+// empty (`not_empty_text`), writes their users into the scratch books in
+// place of any these brought, and swaps them in through the restore (safety
+// copy first): one copy brings the finished books. Keeps the signed-in user
+// signed in (the id is the same), empties the `imp` session and removes the
+// scratch files. Past the swap a failure signs everyone out.
 Reply import_apply(const Call& call, std::string_view source, std::string_view not_empty_text);

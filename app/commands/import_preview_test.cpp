@@ -1,6 +1,10 @@
 #include "app/commands/import_preview.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +53,45 @@ Result<OJson> fill_shop(Conn& c) {
   return OJson{{"made", 2}};
 }
 
+// Makes removing the entries of a folder fail while it lives: the folder
+// read-only, and immutable too where the test runs as root, whom
+// permissions do not stop. `holds()` tells whether a removal now fails.
+class Unremovable {
+ public:
+  explicit Unremovable(fs::path folder) : folder_(std::move(folder)) {
+    std::ofstream(folder_ / "probe") << "x";
+    fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+    fd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    int flags = 0;
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_IMMUTABLE_FL;
+      immutable_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    std::error_code ec;
+    holds_ = !fs::remove(folder_ / "probe", ec);
+  }
+  Unremovable(const Unremovable&) = delete;
+  Unremovable& operator=(const Unremovable&) = delete;
+  ~Unremovable() {
+    int flags = 0;
+    if (immutable_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_IMMUTABLE_FL;
+      (void)::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd_ >= 0) ::close(fd_);
+    fs::permissions(folder_, fs::perms::owner_all);
+    std::error_code ec;
+    fs::remove(folder_ / "probe", ec);
+  }
+  bool holds() const { return holds_; }
+
+ private:
+  fs::path folder_;
+  int fd_ = -1;
+  bool immutable_ = false;
+  bool holds_ = false;
+};
+
 struct Scratch {
   TestApp t;
   CommandDef def{"import_erp_apply", {Access::Kind::Codes, {Permission::admin}}, nullptr};
@@ -87,6 +130,10 @@ TEST(ImportPreview, ThePreviewLeavesOneFileAndTheApplySwapsItInWithTheUsersAndTh
 
   // Entered between the preview and the apply, and still there after it.
   f.t.make_user("late", "viewer", "latepass");
+  // Ids with a gap, as users removed by hand leave them: each user keeps its own.
+  ASSERT_TRUE(sql_run(f.t.conn(), "UPDATE users SET id = 9 WHERE name = 'clerk'"));
+  const auto live_users = users_read(f.t.conn());
+  ASSERT_TRUE(live_users.has_value());
 
   Reply a = f.apply();
   ASSERT_TRUE(a.ok()) << a.error();
@@ -94,6 +141,7 @@ TEST(ImportPreview, ThePreviewLeavesOneFileAndTheApplySwapsItInWithTheUsersAndTh
   EXPECT_EQ(count(f.t.conn(), "SELECT count(*) FROM parties WHERE name = 'scratch customer'"), 1);
   EXPECT_EQ(count(f.t.conn(), "SELECT count(*) FROM users WHERE name = 'intruder'"), 0);
   EXPECT_EQ(count(f.t.conn(), "SELECT count(*) FROM users"), 3);
+  EXPECT_EQ(users_read(f.t.conn()), live_users);
   EXPECT_EQ(count(f.t.conn(), "SELECT count(*) FROM settings WHERE key LIKE 'import%'"), 0);
 
   // Still signed in, under the id the new books gave the name.
@@ -245,19 +293,54 @@ TEST(ImportPreview, ALeftoverLogOfAKilledPreviewDoesNotReachTheNextOne) {
   EXPECT_EQ(r.json, R"({"parties":0})");
 }
 
-TEST(ImportPreview, AnApplyThatFailsAfterTheSwapSignsEveryoneOut) {
+// A link planted at the scratch path, or a companion's, that could not be
+// removed: the preview refuses, and nothing outside the data folder is
+// created or written.
+TEST(ImportPreview, ALinkAtTheScratchPathThatStaysIsNeverFollowed) {
+  for (const char* suffix : {"", "-wal", "-journal"}) {
+    for (bool target_exists : {true, false}) {
+      SCOPED_TRACE(std::string("import-preview.db") + suffix + (target_exists ? " to a file" : " to nothing"));
+      Scratch f;
+      f.t.make_admin("boss");
+      TempDir elsewhere;
+      const fs::path target = elsewhere.path / "target";
+      if (target_exists) std::ofstream(target) << "someone else's file";
+      fs::create_symlink(target, f.scratch().string() + suffix);
+      Reply r;
+      {
+        Unremovable held(f.t.dir.path);
+        if (!held.holds()) GTEST_SKIP() << "removing a file cannot be made to fail here";
+        r = f.preview(fill_shop);
+      }
+      EXPECT_EQ(r.error(), "خطأ في قاعدة البيانات: unable to open database file");
+      std::vector<std::string> outside;
+      for (const auto& e : fs::directory_iterator(elsewhere.path)) outside.push_back(e.path().filename().string());
+      EXPECT_EQ(outside, target_exists ? std::vector<std::string>{"target"} : std::vector<std::string>{});
+      if (target_exists) EXPECT_EQ(fs::file_size(target), std::string("someone else's file").size());
+      EXPECT_EQ(f.apply().error(), kPreviewFirstText);
+    }
+  }
+}
+
+// The users are written into the new books before they are copied: when
+// the new books refuse them, nothing is copied, and the apply can be tried
+// again.
+TEST(ImportPreview, AnApplyWhoseUsersTheNewBooksRefuseLeavesTheOldBooksAndTheSignIn) {
   Scratch f;
   f.t.make_admin("boss");
-  // New books that refuse every user: the swap succeeds, the carrying fails.
   ASSERT_TRUE(f.preview([](Conn& c) -> Result<OJson> {
                 TRYV(c.exec("CREATE TRIGGER no_users BEFORE INSERT ON users BEGIN SELECT RAISE(ABORT, 'no users'); END;"));
                 return fill_shop(c);
               }).ok());
   Reply a = f.apply();
   EXPECT_EQ(a.error(), "خطأ في قاعدة البيانات: no users");
-  EXPECT_FALSE(f.t.app->state.db.user.has_value());
-  EXPECT_EQ(*current_user_id(f.t.conn()), std::nullopt);
-  EXPECT_EQ(count(f.t.conn(), "SELECT count(*) FROM parties WHERE name = 'scratch customer'"), 1);
+  ASSERT_TRUE(f.t.app->state.db.user.has_value());
+  EXPECT_EQ(f.t.app->state.db.user->name, "boss");
+  EXPECT_EQ(*current_user_id(f.t.conn()), std::optional<std::int64_t>(f.t.app->state.db.user->id));
+  EXPECT_EQ(count(f.t.conn(), "SELECT count(*) FROM parties"), 0);
+  EXPECT_EQ(count(f.t.conn(), "SELECT count(*) FROM users WHERE name = 'boss'"), 1);
+  EXPECT_TRUE(backup_list(f.t.app->dir.path).empty());
+  EXPECT_EQ(f.apply().error(), "خطأ في قاعدة البيانات: no users");
 }
 
 }  // namespace

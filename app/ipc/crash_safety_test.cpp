@@ -20,7 +20,6 @@
 #include "app/ipc/testing_ipc.h"
 #include "app/ipc/testing_shop.h"
 #include "app/ipc/testing_soundness.h"
-#include "ledger/core/backup.h"
 
 namespace fs = std::filesystem;
 
@@ -38,27 +37,6 @@ std::uint64_t env_number(const char* name, std::uint64_t fallback) {
 std::string joined(const std::vector<std::string>& lines) {
   std::string out;
   for (const auto& l : lines) out += "\n  " + l;
-  return out;
-}
-
-// Every copy in the backups folder is a whole book: a copy cut short by a
-// kill must not pass for one.
-std::vector<std::string> unsound_backups(const fs::path& folder, std::set<std::string>& checked) {
-  std::vector<std::string> out;
-  for (const BackupEntry& e : backup_list(folder)) {
-    if (checked.contains(e.name)) continue;
-    auto c = Conn::open((folder / e.name).string(), /*create=*/false, /*read_only=*/true);
-    if (!c) {
-      out.push_back(e.name + ": " + error_text(c.error()));
-      continue;
-    }
-    auto quick = sql_opt_text(*c, "PRAGMA quick_check");
-    auto entries = sql_i64(*c, "SELECT count(*) FROM sqlite_master WHERE name = 'journal_entries'");
-    if (!quick || *quick != std::optional<std::string>("ok") || !entries || *entries != 1)
-      out.push_back(e.name + " (" + std::to_string(e.size) + " bytes) is not a whole copy");
-    else
-      checked.insert(e.name);
-  }
   return out;
 }
 

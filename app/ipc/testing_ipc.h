@@ -122,15 +122,19 @@ inline std::string req(const std::string& cmd, const Json& args = Json::object()
 
 namespace testing_ipc {
 
+struct LiveIpcOptions {
+  // RLIMIT_FSIZE in bytes: the largest file the program may write.
+  std::optional<rlim_t> file_size_limit;
+  // The program run: varlo-ipc, or a test build of it beside it.
+  const char* program = kIpc;
+};
+
 // varlo-ipc as a running program: requests written to its standard input
 // one at a time, answers read back as they come, the process killed at will.
 // Its standard error goes to a file beside the test's own.
 class LiveIpc {
  public:
-  struct Options {
-    // RLIMIT_FSIZE in bytes: the largest file the program may write.
-    std::optional<rlim_t> file_size_limit;
-  };
+  using Options = LiveIpcOptions;
 
   LiveIpc(const fs::path& cwd, std::map<std::string, std::string> env, Options opts = {}) {
     // A write to a program that is gone must fail, not end the test.
@@ -155,8 +159,8 @@ class LiveIpc {
         rlimit lim{*opts.file_size_limit, *opts.file_size_limit};
         if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
       }
-      char* argv[] = {const_cast<char*>(kIpc), nullptr};
-      execve(kIpc, argv, envp.data());
+      char* argv[] = {const_cast<char*>(opts.program), nullptr};
+      execve(opts.program, argv, envp.data());
       _exit(127);
     }
     close(in[0]);

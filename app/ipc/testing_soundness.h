@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "ledger/core/backup.h"
 #include "ledger/core/read_aids_checks_test.h"
 #include "ledger/core/sqlite.h"
 #include "ledger/reports/integrity_checks.h"
@@ -138,6 +141,28 @@ inline std::vector<std::string> answered_missing(Conn& c, const std::vector<Answ
     if (!kind || !number || *kind != a.kind || *number != a.number)
       out.push_back("document " + std::to_string(a.id) + " is not the " + a.kind + " " + std::to_string(a.number) +
                     " answered");
+  }
+  return out;
+}
+
+// Every copy in the backups folder is a whole book: a copy cut short by a
+// kill must not pass for one. `checked` keeps the names found sound, which
+// are not read again.
+inline std::vector<std::string> unsound_backups(const std::filesystem::path& folder, std::set<std::string>& checked) {
+  std::vector<std::string> out;
+  for (const BackupEntry& e : backup_list(folder)) {
+    if (checked.contains(e.name)) continue;
+    auto c = Conn::open((folder / e.name).string(), /*create=*/false, /*read_only=*/true);
+    if (!c) {
+      out.push_back(e.name + ": " + error_text(c.error()));
+      continue;
+    }
+    auto quick = sql_opt_text(*c, "PRAGMA quick_check");
+    auto entries = sql_i64(*c, "SELECT count(*) FROM sqlite_master WHERE name = 'journal_entries'");
+    if (!quick || *quick != std::optional<std::string>("ok") || !entries || *entries != 1)
+      out.push_back(e.name + " (" + std::to_string(e.size) + " bytes) is not a whole copy");
+    else
+      checked.insert(e.name);
   }
   return out;
 }

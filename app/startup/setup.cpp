@@ -4,6 +4,7 @@
 
 #include "app/startup/db_location.h"
 #include "app/startup/db_relocate.h"
+#include "ledger/core/backup.h"
 #include "ledger/core/schema.h"
 #include "platform/platform.h"
 
@@ -81,6 +82,7 @@ std::expected<std::unique_ptr<App>, std::string> app_setup(SetupEnv env, std::os
   auto app = std::make_unique<App>();
   app->state.db.conn = std::move(*conn);
   app->dir.path = backups;
+  backup_leftovers_remove(app->state.db.conn, backups);
   auto_backup(*app, where->db_path, env.backup_inline_bytes, env.clock.now(), err);
   app->clock = std::move(env.clock);
   return app;

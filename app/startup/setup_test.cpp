@@ -164,6 +164,22 @@ TEST(AppSetup, AutomaticBackupFollowsTheAgeOfTheNewest) {
   }
 }
 
+// A restore killed while it wrote its safety copy: the next start removes
+// what it left, and the copy is never listed.
+TEST(AppSetup, TheStartRemovesWhatASafetyCopyCutShortLeft) {
+  TempDir tmp;
+  const fs::path db = tmp.path / "accounting.db";
+  make_company_db(db, "Acme");
+  const fs::path part = tmp.path / "backups" / "varlo-20231114-221320-before-restore.db.part";
+  write_file(part, std::string(8192, 'x'));
+  write_file(part.string() + "-journal", std::string(512, 'j'));
+  std::ostringstream err;
+  auto app = app_setup(env_at(db.string(), std::nullopt), err);
+  ASSERT_TRUE(app.has_value()) << app.error();
+  EXPECT_EQ(names_in(tmp.path / "backups"), auto_backups(tmp.path / "backups"));
+  EXPECT_EQ(auto_backups(tmp.path / "backups").size(), 1u);
+}
+
 TEST(AppSetup, AFailedAutomaticBackupIsReportedAndStartUpGoesOn) {
   TempDir tmp;
   const fs::path db = tmp.path / "accounting.db";

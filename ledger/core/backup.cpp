@@ -41,7 +41,11 @@ Status make_folder(fs::path folder) {
   return {};
 }
 
-bool is_part_name(std::string_view name) { return name.starts_with("varlo-") && name.ends_with(".db.part"); }
+// A copy being written, or cut short, and the journal SQLite keeps beside it
+// while it writes.
+bool is_part_name(std::string_view name) {
+  return name.starts_with("varlo-") && (name.ends_with(".db.part") || name.ends_with(".db.part-journal"));
+}
 
 // Copies cut short long ago; one being written now is younger.
 void remove_stale_parts(const fs::path& folder) {
@@ -157,4 +161,20 @@ Result<std::string> backup_make_keeping(Conn& c, const fs::path& folder, std::st
 
 Result<std::string> backup_make(Conn& c, const fs::path& folder, std::string_view kind) {
   return backup_make_keeping(c, folder, kind, {});
+}
+
+void backup_leftovers_remove(Conn& c, const fs::path& folder) {
+  auto locked = Tx::begin(c);
+  if (!locked) return;
+  std::vector<fs::path> found;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (is_part_name(name) && name.find("-before-restore") != std::string::npos) found.push_back(it->path());
+  }
+  for (const fs::path& p : found) {
+    std::error_code e;
+    fs::remove(p, e);  // what cannot be removed is tried again at the next start
+  }
 }

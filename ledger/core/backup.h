@@ -36,18 +36,38 @@ Result<std::string> backup_make(Conn& c, const std::filesystem::path& folder, st
 Result<std::string> backup_make_keeping(Conn& c, const std::filesystem::path& folder, std::string_view kind,
                                        const std::filesystem::path& keep);
 
-// Checks the chosen file, makes a "before-restore" copy of the live database,
-// copies the chosen file over it, signs everyone out, migrates it and records
-// the restore. Returns the safety copy's full path.
+// Checks the chosen file, takes the live books' write lock, makes a
+// "before-restore" copy of them, copies the chosen file over them, signs
+// everyone out, migrates them and records the restore. Returns the safety
+// copy's full path. The write lock is held from before the safety copy to
+// the end of the copy: what another program writes meanwhile waits, and
+// lands in the restored books, never between the two copies.
 Result<std::string> backup_restore_file(Conn& c, const std::filesystem::path& folder,
                                         const std::filesystem::path& chosen);
 
-// The same, with a check of the caller's on the opened file before the checks
-// above and before anything is written: what `accept` saw is what is copied,
-// even when the name is replaced in between. Its error is returned.
-using RestoreAccept = std::function<Status(Conn& chosen)>;
-Result<std::string> backup_restore_file(Conn& c, const std::filesystem::path& folder,
-                                        const std::filesystem::path& chosen, const RestoreAccept& accept);
+// Runs under the live books' write lock, before the safety copy: `live`
+// reads the books as they stand (no other program can change them before
+// the copy is done), `chosen` is the file about to be copied, inside a
+// transaction of its own that commits when this returns: what it leaves
+// there is what the copy brings. Its error ends the restore with nothing
+// written to the books.
+using RestoreComplete = std::function<Status(Conn& live, Conn& chosen)>;
+
+// The restore of a file that the caller made and has opened for writing
+// (`chosen`, at `chosen_path`), finished under the write lock by `complete`.
+// The record of the restore is written into the file by the same
+// transaction, so that the copy brings the finished books and nothing is
+// written to them after it: a program killed at any moment leaves the books
+// as they were or the whole new ones.
+Result<std::string> backup_restore_opened(Conn& c, const std::filesystem::path& folder, Conn& chosen,
+                                          const std::filesystem::path& chosen_path, const RestoreComplete& complete);
+
+// Removes what safety copies of restores cut short left in the folder
+// ("varlo-*-before-restore*.db.part" and their "-journal"): they are no
+// backups. A restore writes its safety copy under the books' write lock, so
+// what is found while the lock is held here is no running restore's; when
+// the lock cannot be had, nothing is removed.
+void backup_leftovers_remove(Conn& c, const std::filesystem::path& folder);
 
 // Claims the first free name for this stamp and kind ("varlo-<stamp>-<kind>.db",
 // then "-2", "-3"...) and returns its path. The claim is the empty, private

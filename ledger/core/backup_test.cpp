@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <regex>
+#include <thread>
 
 #include "ledger/core/login.h"
 #include "ledger/core/passwords.h"
@@ -13,6 +15,7 @@
 #include "ledger/core/session.h"
 #include "ledger/core/settings.h"
 #include "ledger/core/testing.h"
+#include "ledger/core/try.h"
 
 namespace fs = std::filesystem;
 
@@ -142,18 +145,59 @@ TEST_F(BackupTest, PartsOfCopiesCutShortAreNotBackups) {
                        std::chrono::system_clock::now().time_since_epoch()).count();
   const fs::path old_part = folder / "varlo-20250101-120000-auto.db.part";
   const fs::path new_part = folder / "varlo-20250102-120000-auto.db.part";
-  write_file(old_part, "half a copy");
-  set_mtime(old_part, now - kBackupPartAge - 60);
-  write_file(new_part, "being written");
-  set_mtime(new_part, now - 60);
+  // SQLite's journal beside a copy it was writing.
+  const fs::path old_journal = folder / "varlo-20250101-120000-auto.db.part-journal";
+  const fs::path new_journal = folder / "varlo-20250102-120000-auto.db.part-journal";
+  for (const fs::path& p : {old_part, old_journal}) {
+    write_file(p, "half a copy");
+    set_mtime(p, now - kBackupPartAge - 60);
+  }
+  for (const fs::path& p : {new_part, new_journal}) {
+    write_file(p, "being written");
+    set_mtime(p, now - 60);
+  }
   EXPECT_TRUE(backup_list(folder).empty());
 
   auto made = backup_make(live, folder, "manual");
   ASSERT_TRUE(made);
   EXPECT_FALSE(fs::exists(backup_part_path(*made)));
   EXPECT_FALSE(fs::exists(old_part));
+  EXPECT_FALSE(fs::exists(old_journal));
   EXPECT_TRUE(fs::exists(new_part));
+  EXPECT_TRUE(fs::exists(new_journal));
   EXPECT_EQ(names(backup_list(folder)), (std::vector<std::string>{fs::path(*made).filename().string()}));
+}
+
+// A restore killed while it wrote its safety copy left the copy's part file
+// and SQLite's journal beside it: they go, however young, as long as no
+// restore can be writing one (it would hold the books' write lock); every
+// other file stays.
+TEST_F(BackupTest, LeftoversOfSafetyCopiesCutShortAreRemovedWhenNoRestoreRuns) {
+  fs::create_directories(folder);
+  const std::vector<std::string> leftovers = {
+      "varlo-20250101-120000-before-restore.db.part", "varlo-20250101-120000-before-restore.db.part-journal",
+      "varlo-20250101-120000-before-restore-2.db.part"};
+  const std::vector<std::string> others = {
+      "varlo-20250101-120000-before-restore.db",  // a whole safety copy
+      "varlo-20250101-120000-auto.db.part",       // another copy, perhaps being written now
+      "varlo-20250101-120000-auto.db.part-journal", "notes-before-restore.db.part"};
+  for (const auto& n : leftovers) write_file(folder / n, "half a copy");
+  for (const auto& n : others) write_file(folder / n, "kept");
+
+  // Another program holding the write lock, as a restore does while it
+  // copies: nothing is touched.
+  auto other = Conn::open(dir.file("books.db"), /*create=*/false);
+  ASSERT_TRUE(other);
+  ASSERT_TRUE(other->exec("BEGIN IMMEDIATE"));
+  sqlite3_busy_timeout(live.raw(), 50);
+  backup_leftovers_remove(live, folder);
+  for (const auto& n : leftovers) EXPECT_TRUE(fs::exists(folder / n)) << n;
+  ASSERT_TRUE(other->exec("ROLLBACK"));
+
+  backup_leftovers_remove(live, folder);
+  for (const auto& n : leftovers) EXPECT_FALSE(fs::exists(folder / n)) << n;
+  for (const auto& n : others) EXPECT_TRUE(fs::exists(folder / n)) << n;
+  EXPECT_FALSE(live.in_transaction());
 }
 
 TEST_F(BackupTest, ListTakesOnlyBackupNamesNewestFirst) {
@@ -341,25 +385,69 @@ TEST_F(BackupTest, RestoreOfACopyInWalMode) {
   EXPECT_EQ(marker(live), "wal copy");
 }
 
-// The caller's own check sees the opened file: its refusal stops the restore
-// before the safety copy, its consent lets the same file be copied.
-TEST_F(BackupTest, RestoreAcceptsOnlyWhatTheCallersCheckAccepts) {
+// The caller's finishing step sees the live books and the opened file: its
+// refusal stops the restore before the safety copy and leaves both as they
+// were; what it writes into the file is what is copied, with the record of
+// the restore.
+TEST_F(BackupTest, RestoreOfAnOpenedFileCopiesWhatTheFinishingStepLeftInIt) {
   fs::path copy = books_file("copy.db", "copy");
+  auto chosen = Conn::open(copy.string(), /*create=*/false);
+  ASSERT_TRUE(chosen);
   std::string seen;
-  auto refuse = [&](Conn& src) -> Status {
-    seen = marker(src);
+  auto refuse = [&](Conn& books, Conn& file) -> Status {
+    seen = marker(books) + " / " + marker(file);
+    TRYV(settings_set(file, "company_name", "half-finished"));
     return invalid("not this one");
   };
-  auto r = backup_restore_file(live, folder, copy, refuse);
+  auto r = backup_restore_opened(live, folder, *chosen, copy, refuse);
   ASSERT_FALSE(r);
   EXPECT_EQ(error_text(r.error()), "not this one");
-  EXPECT_EQ(seen, "copy");
+  EXPECT_EQ(seen, "live / copy");
   EXPECT_EQ(marker(live), "live");
+  EXPECT_EQ(marker(*chosen), "copy");
   EXPECT_TRUE(backup_list(folder).empty());
 
-  auto ok = backup_restore_file(live, folder, copy, [](Conn&) -> Status { return {}; });
+  auto finish = [&](Conn& books, Conn& file) -> Status {
+    return settings_set(file, "company_name", "copy, finished beside " + marker(books));
+  };
+  auto ok = backup_restore_opened(live, folder, *chosen, copy, finish);
   ASSERT_TRUE(ok) << error_text(ok.error());
+  EXPECT_EQ(marker(live), "copy, finished beside live");
+  EXPECT_EQ(*sql_i64(live, "SELECT count(*) FROM audit_log WHERE action = 'restore' AND detail = ?1", copy.string()),
+            1);
+  auto before = Conn::open(*ok, false, true);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(marker(*before), "live");
+}
+
+// Another program writing while a restore runs: its write waits for the
+// copy and lands in the restored books, never in the safety copy alone.
+TEST_F(BackupTest, AWriteOfAnotherConnectionDuringARestoreLandsInTheRestoredBooks) {
+  fs::path copy = books_file("copy.db", "copy");
+  auto chosen = Conn::open(copy.string(), /*create=*/false);
+  auto other = Conn::open(dir.file("books.db"), /*create=*/false);
+  ASSERT_TRUE(chosen && other);
+  std::jthread writer;
+  std::atomic<bool> written{false};
+  auto finish = [&](Conn&, Conn&) -> Status {
+    writer = std::jthread([&] {
+      written = settings_set(*other, "written_by", "the other program").has_value();
+    });
+    // Time for the other write to reach the lock; it cannot pass it before
+    // the copy is done.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(written);
+    return {};
+  };
+  auto ok = backup_restore_opened(live, folder, *chosen, copy, finish);
+  ASSERT_TRUE(ok) << error_text(ok.error());
+  writer.join();
+  EXPECT_TRUE(written);
   EXPECT_EQ(marker(live), "copy");
+  EXPECT_EQ(*settings_get(live, "written_by"), "the other program");
+  auto before = Conn::open(*ok, false, true);
+  ASSERT_TRUE(before);
+  EXPECT_EQ(*settings_get(*before, "written_by"), std::nullopt);
 }
 
 TEST_F(BackupTest, RestoringTheOldestOfThirtyRestoresItsData) {
@@ -395,5 +483,6 @@ TEST_F(BackupTest, RestorePausesWhileTheLiveFileIsBusy) {
 
   ASSERT_TRUE(other->exec("ROLLBACK"));
   EXPECT_EQ(marker(live), "live");
-  EXPECT_EQ(backup_list(folder).size(), 1u);  // the safety copy was made first
+  // The write lock comes before the safety copy: without it nothing is made.
+  EXPECT_TRUE(backup_list(folder).empty());
 }

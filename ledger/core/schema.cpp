@@ -388,8 +388,8 @@ Status schema_migrate_to(Conn& c, int target) {
 
 Status schema_migrate(Conn& c) { return schema_migrate_to(c, kSchemaVersion); }
 
-Result<Conn> db_init(const std::string& path) {
-  Conn c = TRY(Conn::open(path));
+Result<Conn> db_init(const std::string& path, Links links) {
+  Conn c = TRY(Conn::open(path, /*create=*/true, /*read_only=*/false, links));
   TRYV(c.exec("PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON; "
               "PRAGMA cache_size = -4000;"));
   std::int64_t v = TRY(schema_version(c));

@@ -8,7 +8,7 @@
 inline constexpr int kSchemaVersion = 7;
 
 // Opens or creates the file, applies the connection settings and migrates it.
-Result<Conn> db_init(const std::string& path);
+Result<Conn> db_init(const std::string& path, Links links = Links::follow);
 // Brings the schema to version 7, one committed step at a time.
 Status schema_migrate(Conn& c);
 // Runs only the steps above the file's version up to `target` (tests make

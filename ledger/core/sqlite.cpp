@@ -1,5 +1,6 @@
 #include "ledger/core/sqlite.h"
 
+#include <filesystem>
 #include <list>
 
 #include "ledger/core/full_disk_vfs.h"
@@ -163,7 +164,7 @@ Conn::Conn(Conn&&) noexcept = default;
 Conn& Conn::operator=(Conn&&) noexcept = default;
 Conn::~Conn() = default;
 
-Result<Conn> Conn::open(const std::string& path, bool create, bool read_only) {
+Result<Conn> Conn::open(const std::string& path, bool create, bool read_only, Links links) {
   int flags = SQLITE_OPEN_NOMUTEX;
   if (read_only)
     flags |= SQLITE_OPEN_READONLY;
@@ -172,6 +173,15 @@ Result<Conn> Conn::open(const std::string& path, bool create, bool read_only) {
   // Debian's SQLite is built to read URIs even without the flag; a relative
   // name that looks like one is made explicitly relative so it stays a name.
   std::string name = path.starts_with("file:") ? "./" + path : path;
+  if (links == Links::refuse) {
+    // SQLite refuses a link anywhere along the path: the folders are
+    // resolved first, so that only one at the file's own name is refused.
+    flags |= SQLITE_OPEN_NOFOLLOW;
+    std::error_code ec;
+    const std::filesystem::path p(name);
+    const std::filesystem::path folder = std::filesystem::canonical(p.has_parent_path() ? p.parent_path() : ".", ec);
+    if (!ec) name = (folder / p.filename()).string();
+  }
   full_disk_vfs_install();
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);

@@ -17,6 +17,14 @@
 
 class Conn;
 
+// Whether a symbolic link standing at the file's own name is followed, or
+// the open refused ("unable to open database file"). The live books may be
+// reached through a link the user made; a file the program makes for itself
+// beside them is refused, so that a link planted there cannot lead its
+// writes elsewhere. Links in the folders above the file are followed either
+// way, and SQLite never follows one at a journal, log or shared-memory file.
+enum class Links { follow, refuse };
+
 // How long a statement waits for another connection (the window and a script
 // on one book, say) to finish its write before it fails with "database is
 // locked".
@@ -96,7 +104,8 @@ class Conn {
   // path, and without SQLite's own mutex: the program serialises all use.
   // The path is passed as the bytes it is. Every connection waits up to
   // kBusyTimeoutMs for a lock held by another.
-  static Result<Conn> open(const std::string& path, bool create = true, bool read_only = false);
+  static Result<Conn> open(const std::string& path, bool create = true, bool read_only = false,
+                           Links links = Links::follow);
 
   bool is_open() const;
   sqlite3* raw() const;

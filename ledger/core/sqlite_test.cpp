@@ -125,3 +125,39 @@ TEST(Savepoint, OutsideATransactionCommitsOrRollsBackItself) {
   EXPECT_FALSE(t.a.in_transaction());
   EXPECT_EQ(*sql_i64(t.b, "SELECT count(*) FROM audit_log WHERE action = 'note'"), 1);
 }
+
+// A file the program makes for itself is never written through a link at
+// its name: the open is refused and the link's target neither created nor
+// changed. A link among the folders above is followed, as for the live books.
+TEST(Conn, ALinkAtTheNameIsRefusedWhereTheProgramMakesTheFile) {
+  namespace fs = std::filesystem;
+  TempDir dir, elsewhere;
+  {
+    auto target = db_init(elsewhere.file("books.db"));
+    ASSERT_TRUE(target);
+    ASSERT_TRUE(target->exec("PRAGMA wal_checkpoint(TRUNCATE)"));
+  }
+  const auto before = fs::last_write_time(elsewhere.path / "books.db");
+  fs::create_symlink(elsewhere.path / "books.db", dir.path / "to-books.db");
+  fs::create_symlink(elsewhere.path / "missing.db", dir.path / "to-missing.db");
+  fs::create_symlink(elsewhere.path, dir.path / "folder");
+  const std::string refused = "خطأ في قاعدة البيانات: unable to open database file";
+
+  for (const char* name : {"to-books.db", "to-missing.db"}) {
+    SCOPED_TRACE(name);
+    auto opened = db_init(dir.file(name), Links::refuse);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(error_text(opened.error()), refused);
+    auto existing = Conn::open(dir.file(name), /*create=*/false, /*read_only=*/false, Links::refuse);
+    EXPECT_FALSE(existing);
+  }
+  EXPECT_FALSE(fs::exists(elsewhere.path / "missing.db"));
+  EXPECT_EQ(fs::last_write_time(elsewhere.path / "books.db"), before);
+  EXPECT_FALSE(fs::exists(elsewhere.path / "books.db-wal"));
+
+  auto through_folder = db_init((dir.path / "folder" / "new.db").string(), Links::refuse);
+  ASSERT_TRUE(through_folder) << error_text(through_folder.error());
+  EXPECT_TRUE(fs::exists(elsewhere.path / "new.db"));
+  // The live books may be reached through a link of the user's.
+  EXPECT_TRUE(db_init(dir.file("to-books.db")));
+}
