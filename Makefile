@@ -7,9 +7,14 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
 SOAK_SECONDS ?= 3600
 # The soak's kills of varlo-ipc and postings of each of the two writers (the
-# tests make 200 kills and 2 x 2,000 postings).
+# tests make 200 kills and 2 x 2,000 postings); for each whole-business
+# apply, its kills at random moments and its rounds with a second program
+# posting (the tests make 20 and 8), and a kill before every one of its
+# writes (the tests: 12 of them).
 SOAK_KILLS ?= 5000
 SOAK_WRITER_DOCS ?= 20000
+SOAK_TAKEOVER_KILLS ?= 1000
+SOAK_TAKEOVER_ROUNDS ?= 200
 
 .PHONY: run test deps build build-asan build-fuzz fuzz soak bench
 
@@ -28,11 +33,16 @@ test: deps build build-asan build-fuzz
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The long forms (not part of the tests): varlo-ipc killed SOAK_KILLS times,
-# two writers of SOAK_WRITER_DOCS postings each, each fuzz target for
+# two writers of SOAK_WRITER_DOCS postings each, each whole-business apply
+# killed SOAK_TAKEOVER_KILLS times and before each of its writes and run
+# SOAK_TAKEOVER_ROUNDS times beside a second program, each fuzz target for
 # SOAK_SECONDS. docs/reliability.md keeps the figures of the last run.
 soak: deps build build-fuzz
 	VARLO_CRASH_KILLS=$(SOAK_KILLS) $(BUILD)/app/varlo_app_tests --gtest_filter='CrashSafety.*'
 	VARLO_WRITER_DOCS=$(SOAK_WRITER_DOCS) $(BUILD)/app/varlo_app_tests --gtest_filter='TwoWriters.*'
+	VARLO_TAKEOVER_KILLS=$(SOAK_TAKEOVER_KILLS) VARLO_TAKEOVER_WRITES=0 \
+	  $(BUILD)/app/varlo_app_tests --gtest_filter='TakeoverCrash.*'
+	VARLO_TAKEOVER_ROUNDS=$(SOAK_TAKEOVER_ROUNDS) $(BUILD)/app/varlo_app_tests --gtest_filter='TakeoverWriters.*'
 	bash scripts/fuzz.sh $(FUZZ_BUILD) $(SOAK_SECONDS)
 
 fuzz: deps build-fuzz
