@@ -297,7 +297,7 @@ TEST(ImportPreview, ALeftoverLogOfAKilledPreviewDoesNotReachTheNextOne) {
 // removed: the preview refuses, and nothing outside the data folder is
 // created or written.
 TEST(ImportPreview, ALinkAtTheScratchPathThatStaysIsNeverFollowed) {
-  for (const char* suffix : {"", "-wal", "-journal"}) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     for (bool target_exists : {true, false}) {
       SCOPED_TRACE(std::string("import-preview.db") + suffix + (target_exists ? " to a file" : " to nothing"));
       Scratch f;
@@ -316,7 +316,9 @@ TEST(ImportPreview, ALinkAtTheScratchPathThatStaysIsNeverFollowed) {
       std::vector<std::string> outside;
       for (const auto& e : fs::directory_iterator(elsewhere.path)) outside.push_back(e.path().filename().string());
       EXPECT_EQ(outside, target_exists ? std::vector<std::string>{"target"} : std::vector<std::string>{});
-      if (target_exists) EXPECT_EQ(fs::file_size(target), std::string("someone else's file").size());
+      if (target_exists) {
+        EXPECT_EQ(fs::file_size(target), std::string("someone else's file").size());
+      }
       EXPECT_EQ(f.apply().error(), kPreviewFirstText);
     }
   }

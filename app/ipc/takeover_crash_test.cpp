@@ -195,9 +195,15 @@ TEST_F(TakeoverCrash, AnApplyKilledAtRandomMomentsLeavesTheOldBooksOrTheNew) {
     SCOPED_TRACE(imp.name);
     std::string after;
     Ending whole;
-    ASSERT_NO_FATAL_FAILURE(apply_whole(*company, imp, after, whole));
+    // Its length is the shortest of three: the one least drawn out by what
+    // else the machine does.
+    std::chrono::microseconds took = std::chrono::microseconds::max();
+    for (int i = 0; i < 3; ++i) {
+      ASSERT_NO_FATAL_FAILURE(apply_whole(*company, imp, after, whole));
+      took = std::min(took, whole.took);
+    }
     // A little past the apply's own length, so that some kills come after it.
-    std::uniform_int_distribution<std::int64_t> moment(0, whole.took.count() * 5 / 4);
+    std::uniform_int_distribution<std::int64_t> moment(0, took.count() * 5 / 4);
     Tally tally;
     for (std::uint64_t k = 0; k < kills; ++k) {
       Life life;
@@ -205,7 +211,7 @@ TEST_F(TakeoverCrash, AnApplyKilledAtRandomMomentsLeavesTheOldBooksOrTheNew) {
       ASSERT_EQ(life.end.status, -SIGKILL);
       ASSERT_NO_FATAL_FAILURE(check_after(*company, after, life, "kill " + std::to_string(k + 1), tally));
     }
-    std::cout << "[ takeover ] " << imp.name << ": " << kills << " kills in an apply of " << whole.took.count()
+    std::cout << "[ takeover ] " << imp.name << ": " << kills << " kills in an apply of " << took.count()
               << " us: " << tally.text() << "\n";
   }
 }
@@ -218,11 +224,12 @@ TEST_F(TakeoverCrash, AnApplyKilledBeforeEachOfItsWritesLeavesTheOldBooksOrTheNe
     Ending whole;
     ASSERT_NO_FATAL_FAILURE(apply_whole(*company, imp, after, whole));
     const long writes = whole.writes;
-    const long every = wanted == 0 ? 1 : std::max(1L, writes / static_cast<long>(wanted));
+    // The first write and the last among them, the others evenly between.
+    const long points = wanted == 0 ? writes : std::min(writes, static_cast<long>(std::max<std::uint64_t>(wanted, 2)));
     Tally tally;
     std::uint64_t kills = 0;
-    // The first and the last write among them, whatever the spacing.
-    for (long at = 1; at <= writes; at = at == writes ? writes + 1 : std::min(writes, at + every)) {
+    for (long i = 0; i < points; ++i) {
+      const long at = 1 + i * (writes - 1) / std::max(1L, points - 1);
       Life life;
       ASSERT_NO_FATAL_FAILURE(apply_once(*company, imp, std::nullopt, at, life));
       ASSERT_EQ(life.end.status, -SIGKILL) << "at write " << at << " of " << writes;
