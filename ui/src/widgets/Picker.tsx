@@ -23,11 +23,17 @@ export function Picker<T>({ value, search, nameOf, keyOf, renderMatch, onPick, p
   const [open, setOpen] = useState(false);
   const [matches, setMatches] = useState<T[]>([]);
   const [hi, setHi] = useState(0);
+  // The latest answer was empty: the field says so until the list closes.
+  const [none, setNone] = useState(false);
   const seq = useRef(0);
   const searchRef = useRef(search);
   searchRef.current = search;
 
   useEffect(() => setText(value), [value]);
+
+  useEffect(() => {
+    if (!open) setNone(false);
+  }, [open]);
 
   useEffect(() => {
     if (!open) return;
@@ -39,6 +45,7 @@ export function Picker<T>({ value, search, nameOf, keyOf, renderMatch, onPick, p
           if (mine !== seq.current) return;
           setMatches(found);
           setHi(0);
+          setNone(found.length === 0);
         },
         () => {
           // A failed search keeps the list as it was.
@@ -112,6 +119,11 @@ export function Picker<T>({ value, search, nameOf, keyOf, renderMatch, onPick, p
               {renderMatch(m)}
             </div>
           ))}
+        </div>
+      ) : null}
+      {open && none ? (
+        <div className="picker-none" role="status">
+          مفيش نتيجة
         </div>
       ) : null}
     </div>

@@ -236,6 +236,30 @@ describe("the picker", () => {
     expect(names(m!.container)).toEqual(["مح1"]);
   });
 
+  it("says there is no match only once a search found none, and not after the list closed", async () => {
+    vi.useFakeTimers();
+    const none = () => m!.container.querySelector(".picker-none")?.textContent ?? null;
+    const input = setup(async (q) => (q.startsWith("x") ? [] : [{ id: 1, name: "one" }]), []);
+    act(() => input.focus());
+    expect(none()).toBeNull();
+    typeInto(input, "x");
+    expect(none()).toBeNull();
+    await wait();
+    expect(none()).toBe("مفيش نتيجة");
+    expect(names(m!.container)).toEqual([]);
+    typeInto(input, "o");
+    await wait();
+    expect(none()).toBeNull();
+    expect(names(m!.container)).toEqual(["one"]);
+    typeInto(input, "xy");
+    await wait();
+    expect(none()).toBe("مفيش نتيجة");
+    blur(input);
+    expect(none()).toBeNull();
+    act(() => input.focus());
+    expect(none()).toBeNull();
+  });
+
   it("keeps only the answer of the latest search and ignores a failed one", async () => {
     vi.useFakeTimers();
     const pending: ((v: M[]) => void)[] = [];
