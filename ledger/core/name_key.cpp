@@ -10,21 +10,6 @@
 
 namespace {
 
-// ASCII and the Arabic block have no case beyond ASCII's; most names hold
-// nothing else and are spared the full mapping, which every search runs
-// over every name.
-bool caseless_beyond_ascii(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    if (static_cast<unsigned char>(s[i]) < 0x80) {
-      ++i;
-      continue;
-    }
-    const char32_t c = utf8_next(s, i);
-    if (c < 0x0600 || c > 0x06FF) return false;  // an invalid byte's U+FFFD too
-  }
-  return true;
-}
-
 // The digit of the two bytes at s[i], s[i + 1] when they spell ٠-٩ or ۰-۹.
 std::optional<char> eastern_digit(std::string_view s, std::size_t i) {
   if (i + 1 >= s.size()) return std::nullopt;
@@ -34,11 +19,58 @@ std::optional<char> eastern_digit(std::string_view s, std::size_t i) {
   return std::nullopt;
 }
 
-std::string ascii_lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+char ascii_key(char c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+  return (c == '_' || c == '-') ? ' ' : c;
+}
+
+// Appends the key of the two-byte letter at s[i] when it is one the key
+// replaces (آ أ إ → ا, ة → ه, ى → ي, the eastern digits → 0-9).
+bool arabic_key(std::string& out, std::string_view s, std::size_t i) {
+  if (auto digit = eastern_digit(s, i)) {
+    out += *digit;
+    return true;
+  }
+  if (i + 1 >= s.size()) return false;
+  const auto c = static_cast<unsigned char>(s[i]), d = static_cast<unsigned char>(s[i + 1]);
+  const char* to = nullptr;
+  if (c == 0xD8 && (d == 0xA2 || d == 0xA3 || d == 0xA5)) to = "\xD8\xA7";
+  else if (c == 0xD8 && d == 0xA9) to = "\xD9\x87";
+  else if (c == 0xD9 && d == 0x89) to = "\xD9\x8A";
+  if (!to) return false;
+  out += to;
+  return true;
+}
+
+// The key of a text already in lower case; its letters of the Arabic block
+// are two bytes with a lead byte that no other byte of UTF-8 can be.
+std::string key_of_lower(std::string_view lower) {
+  std::string out;
+  out.reserve(lower.size());
+  for (std::size_t i = 0; i < lower.size();) {
+    if (arabic_key(out, lower, i)) {
+      i += 2;
+    } else {
+      out += ascii_key(lower[i]);
+      ++i;
+    }
+  }
   return out;
+}
+
+// Whether the text may begin or end with white space: its first or last
+// byte is ASCII white space, or the lead byte of its first or last letter
+// is that of one of the other White_Space characters (U+0085 and U+00A0:
+// C2; U+1680: E1; U+2000-U+205F: E2; U+3000: E3). Names mostly do not,
+// and are spared the walk of the trim.
+bool maybe_spaced(std::string_view s) {
+  if (s.empty()) return false;
+  auto spacey = [](unsigned char b) {
+    return (b >= 0x09 && b <= 0x0D) || b == 0x20 || b == 0xC2 || b == 0xE1 || b == 0xE2 || b == 0xE3;
+  };
+  std::size_t last = s.size() - 1;
+  for (int k = 0; k < 3 && last > 0 && (static_cast<unsigned char>(s[last]) & 0xC0) == 0x80; ++k) --last;
+  return spacey(static_cast<unsigned char>(s.front())) || spacey(static_cast<unsigned char>(s[last]));
 }
 
 }  // namespace
@@ -69,38 +101,24 @@ std::string unicode_lower(std::string_view text) {
 }
 
 std::string normalize_name(std::string_view name) {
-  const std::string_view t = trim_view(name);
-  const std::string lower = caseless_beyond_ascii(t) ? ascii_lower(t) : unicode_lower(t);
+  const std::string_view t = maybe_spaced(name) ? trim_view(name) : name;
+  // ASCII and the Arabic block (U+0600-U+06FF: a lead byte D8 to DB and one
+  // continuation byte) have no case beyond ASCII's. Most names hold nothing
+  // else and are keyed in one pass over their bytes; the full mapping, which
+  // every search would otherwise run over every name, is kept for the rest.
   std::string out;
-  out.reserve(lower.size());
-  // The text is valid UTF-8 here, so a lead byte D8, D9 or DB is followed by
-  // the continuation byte of its letter.
-  for (std::size_t i = 0; i < lower.size(); ++i) {
-    const char c = lower[i];
-    if ((c == '\xD8' || c == '\xD9' || c == '\xDB') && i + 1 < lower.size()) {
-      const auto d = static_cast<unsigned char>(lower[i + 1]);
-      if (c == '\xD8' && (d == 0xA2 || d == 0xA3 || d == 0xA5)) {  // آ أ إ → ا
-        out += "\xD8\xA7";
-        ++i;
-        continue;
-      }
-      if (c == '\xD8' && d == 0xA9) {  // ة → ه
-        out += "\xD9\x87";
-        ++i;
-        continue;
-      }
-      if (c == '\xD9' && d == 0x89) {  // ى → ي
-        out += "\xD9\x8A";
-        ++i;
-        continue;
-      }
-      if (auto digit = eastern_digit(lower, i)) {
-        out += *digit;
-        ++i;
-        continue;
-      }
+  out.reserve(t.size());
+  for (std::size_t i = 0; i < t.size();) {
+    const auto b = static_cast<unsigned char>(t[i]);
+    if (b < 0x80) {
+      out += ascii_key(t[i]);
+      ++i;
+    } else if (b >= 0xD8 && b <= 0xDB && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) {
+      if (!arabic_key(out, t, i)) out.append(t.substr(i, 2));
+      i += 2;
+    } else {
+      return key_of_lower(unicode_lower(t));  // an invalid byte too, read as U+FFFD
     }
-    out += (c == '_' || c == '-') ? ' ' : c;
   }
   return out;
 }

@@ -58,4 +58,7 @@ TEST(NameKey, SqlFunctionTakesNullNumbersNulsAndBrokenText) {
   // Bytes that are no UTF-8 (written by another program) still give a key.
   EXPECT_EQ(key_in_sql(*c, "SELECT name_key(CAST(x'41ff42' AS TEXT))"), "a\xEF\xBF\xBD" "b");
   EXPECT_EQ(key_in_sql(*c, "SELECT name_key(CAST(x'd8' AS TEXT))"), "\xEF\xBF\xBD");
+  // أ and the first byte of a letter cut short.
+  EXPECT_EQ(key_in_sql(*c, "SELECT name_key(CAST(x'd8a3d8' AS TEXT))"), "\xD8\xA7\xEF\xBF\xBD");
+  EXPECT_EQ(key_in_sql(*c, "SELECT name_key(CAST(x'20d8a3c2a0' AS TEXT))"), "\xD8\xA7");
 }
