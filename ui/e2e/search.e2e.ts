@@ -22,6 +22,12 @@ const item = (name: string, sale_price: number) =>
 
 // What the open picker list offers, as drawn.
 const options = () => p.texts(".picker-list [role=option]");
+// The list holds the one match, and so is the answer to what was typed,
+// not the list of every name that the field shows while the search waits.
+const onlyMatch = async (name: string) => {
+  const o = await options();
+  return o.length === 1 && o[0].includes(name);
+};
 
 // Types into the picker of a scope (its last, when there are several) one
 // key at a time, a few milliseconds apart, as a cashier does.
@@ -78,12 +84,12 @@ describe("the sale form's pickers", () => {
     await waitFor("the trade form", () => p.exists(".trade-form"));
 
     await typeInPicker(".trade-form .form-row", "احمد");
-    await waitFor("the customer by another spelling", async () => (await options()).some((o) => o.includes("أحمد علي")));
+    await waitFor("the customer by another spelling", () => onlyMatch("أحمد علي"));
     expect(await p.exists(".picker-none")).toBe(false);
     await pick(p, ".trade-form .form-row", "احمد", "أحمد علي");
 
     await typeInPicker(".trade-line", "ابريق");
-    await waitFor("the item by another spelling", async () => (await options()).some((o) => o.includes("إبريق شاي")));
+    await waitFor("the item by another spelling", () => onlyMatch("إبريق شاي"));
     await shot("search-item-picker.png");
     await pick(p, ".trade-line", "ابريق", "إبريق شاي");
     expect(await p.js("return document.querySelector('.line-price').value")).toBe("45.00");
