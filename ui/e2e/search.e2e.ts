@@ -32,7 +32,7 @@ const onlyMatch = async (name: string) => {
 // Types into the picker of a scope (its last, when there are several) one
 // key at a time, a few milliseconds apart, as a cashier does.
 async function typeInPicker(scope: string, text: string): Promise<void> {
-  const input = await waitFor(`the picker ${scope}`, async () => (await p.d.findElements({ css: `${scope} .picker input` })).at(-1));
+  const input = (await waitFor(`the picker ${scope}`, async () => (await p.d.findElements({ css: `${scope} .picker input` })).at(-1)))!;
   // The whole text replaced, as a user does it (select all, then type).
   await input.click();
   await input.sendKeys(Key.chord(Key.CONTROL, "a"));
