@@ -167,6 +167,13 @@ const doubleClick: Press = async (save) => {
   await p.d.actions().doubleClick(save).perform();
 };
 
+// A hand is slower than the driver: its second click comes 300 ms after the
+// first (within the desktop's double-click time), when the posting has
+// already come back.
+const slowDoubleClick: Press = async (save) => {
+  await p.d.actions().click(save).pause(300).click(save).perform();
+};
+
 const PRESSES: [string, Press][] = [
   ["Ctrl+S twice", ctrlS(2)],
   ["Ctrl+S three times", ctrlS(3)],
@@ -183,8 +190,8 @@ interface PostingForm {
   // The button that posts.
   save: string;
   presses: [string, Press][];
-  // Whether the posting makes a document (an allocation does not).
-  makesDocument?: boolean;
+  // The documents the posting makes, when not one.
+  documents?: number;
 }
 
 async function employeeForm(kind: string) {
@@ -211,11 +218,11 @@ async function receiptToAllocate(): Promise<void> {
 }
 
 // The month the depreciation posting starts on: the current month on a
-// month's last day, else the month before.
-function depreciationMonth(): string {
+// month's last day, else the month before; or a month before that one.
+function depreciationMonth(before = 0): string {
   const now = new Date();
   const lastDay = new Date(now.getFullYear(), now.getMonth() + 1, 0).getDate() === now.getDate();
-  const d = new Date(now.getFullYear(), now.getMonth() - (lastDay ? 0 : 1), 1);
+  const d = new Date(now.getFullYear(), now.getMonth() - (lastDay ? 0 : 1) + before, 1);
   return `${d.getFullYear()}-${String(d.getMonth() + 1).padStart(2, "0")}`;
 }
 
@@ -299,7 +306,20 @@ const FORMS: PostingForm[] = [
     },
     save: ".allocation-panel .alloc-save",
     presses: [["a double click on save", doubleClick]],
-    makesDocument: false,
+    documents: 0,
+  },
+  {
+    name: "the allocation of part of a receipt",
+    command: "allocate",
+    fill: async () => {
+      // What is left of the receipt stays offered after the allocation.
+      await receiptToAllocate();
+      await waitFor("the allocation panel", () => p.exists(".allocation-panel .alloc-save:not([disabled])"));
+      await p.type(".allocation-panel .alloc-amount", "4");
+    },
+    save: ".allocation-panel .alloc-save",
+    presses: [["a double click on save at a hand's pace", slowDoubleClick]],
+    documents: 0,
   },
   {
     name: "the void box",
@@ -339,6 +359,19 @@ const FORMS: PostingForm[] = [
     save: ".asset-status button.primary",
     presses: [["a double click on save", doubleClick]],
   },
+  {
+    name: "the depreciation of two months",
+    command: "depreciation_post",
+    fill: async () => {
+      // Two journals open no document: the register stays on screen.
+      await must(p, "asset_save", { id: null, asset: { name: "ميزان", category: "أجهزة", acquired: depreciationMonth(-1) + "-10", cost: 600000, salvage: 0, life_months: 60 } });
+      await go("الحسابات", "الأصول الثابتة");
+      await waitFor("the depreciation due", () => p.exists(".asset-status .warn-box"));
+    },
+    save: ".asset-status button.primary",
+    presses: [["a double click on save at a hand's pace", slowDoubleClick]],
+    documents: 2,
+  },
 ];
 
 describe("every form that posts posts once", () => {
@@ -353,7 +386,7 @@ describe("every form that posts posts once", () => {
     await pause(300);
     const sent = await postsSent();
     expect(sent).toEqual({ [f.command]: 1 });
-    expect(await documents()).toBe(before + (f.makesDocument === false ? 0 : 1));
+    expect(await documents()).toBe(before + (f.documents ?? 1));
   });
 });
 
