@@ -1,11 +1,10 @@
 #pragma once
 // The steps of a trade posting that are particular to returns: the source
-// invoice, how much of it may still come back, and at what cost returned
-// goods leave or enter stock.
+// invoice, how much of it may still come back, at what cost returned goods
+// leave or enter stock, and whether the return takes all that is left.
 #include <cstdint>
 #include <optional>
 #include <string_view>
-
 #include <vector>
 
 #include "ledger/core/error.h"

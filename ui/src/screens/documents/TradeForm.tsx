@@ -72,6 +72,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
     const mine = ++sourceSeq.current;
     setSource(row);
     setReturnMessage("");
+    setRest(null);
     try {
       const [answer, returnable] = await Promise.all([api.doc(row.id), api.returnableLines(row.id)]);
       const d = answer.doc;
