@@ -12,7 +12,7 @@ import type { ScreenProps } from "../../shell/screens";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
-import { useSaveAction } from "../../widgets/saveAction";
+import { usePostAction } from "../../widgets/saveAction";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { checkAllocation, prefill } from "./allocation";
 import { canVoid, countLineValue, docTotals, tradeLineValue, voidStartDate } from "./docTotals";
@@ -272,7 +272,7 @@ function EntryTable({ entry }: { entry: EntryLine[] }) {
 function VoidBox({ docId, docDate, onCancel, onVoided }: { docId: number; docDate: string; onCancel: () => void; onVoided: (reversal: number) => void }) {
   const [date, setDate] = useState(() => voidStartDate(docDate, today()));
   const [reason, setReason] = useState("");
-  const action = useSaveAction();
+  const action = usePostAction();
   const ready = reason.trim() !== "";
   const confirm = () => {
     if (!ready) return;
@@ -318,7 +318,10 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
   const [invoices, setInvoices] = useState<OpenInvoice[] | null>(null);
   const [texts, setTexts] = useState<string[]>([]);
   const [loadError, setLoadError] = useState("");
-  const action = useSaveAction();
+  // Held after an allocation has gone through: the panel then shows what is
+  // left, and only an amount typed anew allocates again, never the second
+  // click of a double click.
+  const action = usePostAction();
   const seq = useRef(0);
 
   // Read again whenever what is left of the voucher changes.
@@ -391,7 +394,10 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
               <td>
                 <AmountInput
                   value={texts[i] ?? ""}
-                  onChange={(t) => setTexts((cur) => cur.map((x, j) => (j === i ? t : x)))}
+                  onChange={(t) => {
+                    action.release();
+                    setTexts((cur) => cur.map((x, j) => (j === i ? t : x)));
+                  }}
                   className="alloc-amount"
                 />
                 {check.over[i] ? <div className="error">أكبر من المتبقي</div> : null}
