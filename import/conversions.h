@@ -3,7 +3,7 @@
 // number or to a date, and a typed number to a double. The stored codes,
 // amounts and dates come from these rules, so they are exact and shared by
 // all importers. Names are compared by the books' own key (normalize_name,
-// ledger/core/name_key.h), the one the searches use.
+// ledger/core/name_key.h).
 #include <optional>
 #include <string>
 #include <string_view>

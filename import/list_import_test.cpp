@@ -168,12 +168,13 @@ TEST_F(ListImport, NamesRepeatedInTheFileOrPresentInTheBooks) {
   const Grid both = {texts({"الاسم", "الحد الائتماني"}), texts({"علي", ""}), texts({"علي", "-"})};
   EXPECT_EQ(rows_of(ListKind::customers, both).rows[1].error, "الحد الائتماني: \"-\" مش رقم، متكرر في الملف");
 
-  // ى and ي, and digits written either way, make one name as well.
+  // ى and ي, and digits written either way, are other names here: the
+  // searches read them as one, but the import's key unifies only the alef
+  // forms and the taa marbuta.
   const ListRows spelt = rows_of(ListKind::customers, {texts({"الاسم"}), texts({"مصطفى"}), texts({"مصطفي"}),
                                                        texts({"محل ٥"}), texts({"محل 5"})});
   ASSERT_EQ(spelt.rows.size(), 4u);
-  EXPECT_EQ(spelt.rows[1].error, "متكرر في الملف");
-  EXPECT_EQ(spelt.rows[3].error, "متكرر في الملف");
+  for (const auto& row : spelt.rows) EXPECT_EQ(row.error, std::nullopt) << row.name;
 
   // Items compare against the items.
   ASSERT_TRUE(item_create(b.c, NewItem{"Bolt", "قطعة", 0, 0, false}));

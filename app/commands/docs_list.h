@@ -37,7 +37,7 @@ std::int64_t search_number(std::string_view s);
 
 // `offset` below 1 counts as 0; `limit` is held to 1..500. The kind is taken
 // as given: a text that is no kind matches nothing. A document matches an
-// empty search, its number, or a name whose key (normalize_name) contains
+// empty search, its number, or a name whose key (search_key) contains
 // the search's key (LIKE, with "%" and "\" taken literally).
 Result<DocsPage> docs_list_query(Conn& c, std::string_view kind, std::string_view search, std::int64_t offset,
                                  std::int64_t limit);

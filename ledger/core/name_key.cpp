@@ -24,19 +24,26 @@ char ascii_key(char c) {
   return (c == '_' || c == '-') ? ' ' : c;
 }
 
+// Which key: the import's, or the searches' (which also reads ى as ي and
+// the eastern digits as 0-9).
+enum class Key { Import, Search };
+
 // Appends the key of the two-byte letter at s[i] when it is one the key
-// replaces (آ أ إ → ا, ة → ه, ى → ي, the eastern digits → 0-9).
-bool arabic_key(std::string& out, std::string_view s, std::size_t i) {
-  if (auto digit = eastern_digit(s, i)) {
-    out += *digit;
-    return true;
+// replaces (آ أ إ → ا, ة → ه; for a search also ى → ي, the eastern digits
+// → 0-9).
+bool arabic_key(std::string& out, std::string_view s, std::size_t i, Key key) {
+  if (key == Key::Search) {
+    if (auto digit = eastern_digit(s, i)) {
+      out += *digit;
+      return true;
+    }
   }
   if (i + 1 >= s.size()) return false;
   const auto c = static_cast<unsigned char>(s[i]), d = static_cast<unsigned char>(s[i + 1]);
   const char* to = nullptr;
   if (c == 0xD8 && (d == 0xA2 || d == 0xA3 || d == 0xA5)) to = "\xD8\xA7";
   else if (c == 0xD8 && d == 0xA9) to = "\xD9\x87";
-  else if (c == 0xD9 && d == 0x89) to = "\xD9\x8A";
+  else if (key == Key::Search && c == 0xD9 && d == 0x89) to = "\xD9\x8A";
   if (!to) return false;
   out += to;
   return true;
@@ -44,11 +51,11 @@ bool arabic_key(std::string& out, std::string_view s, std::size_t i) {
 
 // The key of a text already in lower case; its letters of the Arabic block
 // are two bytes with a lead byte that no other byte of UTF-8 can be.
-std::string key_of_lower(std::string_view lower) {
+std::string key_of_lower(std::string_view lower, Key key) {
   std::string out;
   out.reserve(lower.size());
   for (std::size_t i = 0; i < lower.size();) {
-    if (arabic_key(out, lower, i)) {
+    if (arabic_key(out, lower, i, key)) {
       i += 2;
     } else {
       out += ascii_key(lower[i]);
@@ -100,7 +107,9 @@ std::string unicode_lower(std::string_view text) {
   return out;
 }
 
-std::string normalize_name(std::string_view name) {
+namespace {
+
+std::string name_key_of(std::string_view name, Key key) {
   const std::string_view t = maybe_spaced(name) ? trim_view(name) : name;
   // ASCII and the Arabic block (U+0600-U+06FF: a lead byte D8 to DB and one
   // continuation byte) have no case beyond ASCII's. Most names hold nothing
@@ -114,11 +123,17 @@ std::string normalize_name(std::string_view name) {
       out += ascii_key(t[i]);
       ++i;
     } else if (b >= 0xD8 && b <= 0xDB && i + 1 < t.size() && (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) {
-      if (!arabic_key(out, t, i)) out.append(t.substr(i, 2));
+      if (!arabic_key(out, t, i, key)) out.append(t.substr(i, 2));
       i += 2;
     } else {
-      return key_of_lower(unicode_lower(t));  // an invalid byte too, read as U+FFFD
+      return key_of_lower(unicode_lower(t), key);  // an invalid byte too, read as U+FFFD
     }
   }
   return out;
 }
+
+}  // namespace
+
+std::string normalize_name(std::string_view name) { return name_key_of(name, Key::Import); }
+
+std::string search_key(std::string_view name) { return name_key_of(name, Key::Search); }

@@ -33,13 +33,18 @@ std::optional<std::string> key_in_sql(Conn& c, const std::string& sql) {
 }  // namespace
 
 TEST(NameKey, GivesTheTableOfCasesTheInterfaceSharesInCodeAndInSql) {
-  const Json cases = load_cases()["normalize_name"];
-  ASSERT_FALSE(cases.empty());
+  const Json json = load_cases();
+  const Json& import_cases = json["normalize_name"];
+  ASSERT_FALSE(import_cases.empty());
+  for (const auto& k : import_cases) EXPECT_EQ(normalize_name(k[0].get<std::string>()), k[1].get<std::string>()) << k[0];
+
+  const Json& search_cases = json["search_key"];
+  ASSERT_FALSE(search_cases.empty());
   auto c = Conn::open(":memory:");
   ASSERT_TRUE(c);
-  for (const auto& k : cases) {
+  for (const auto& k : search_cases) {
     const std::string name = k[0].get<std::string>(), key = k[1].get<std::string>();
-    EXPECT_EQ(normalize_name(name), key) << name;
+    EXPECT_EQ(search_key(name), key) << name;
     auto st = c->prepare("SELECT name_key(?1)");
     ASSERT_TRUE(st);
     st->bind_all(name);

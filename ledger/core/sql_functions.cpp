@@ -21,7 +21,7 @@ void name_key(sqlite3_context* ctx, int, sqlite3_value** argv) {
   }
   const std::string_view s(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0])));
   try {
-    std::string key = normalize_name(s);
+    std::string key = search_key(s);
     sqlite3_result_text64(ctx, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
   } catch (const std::bad_alloc&) {
     sqlite3_result_error_nomem(ctx);

@@ -5,6 +5,6 @@
 // writable by any SQLite and by an older program.
 #include <sqlite3.h>
 
-// name_key(text): normalize_name of the text (ledger/core/name_key.h); NULL
+// name_key(text): search_key of the text (ledger/core/name_key.h); NULL
 // for NULL, another value read as its text. Returns SQLite's result code.
 int sql_functions_register(sqlite3* db);

@@ -79,7 +79,7 @@ Result<std::vector<ItemRow>> item_search(Conn& c, std::string_view q) {
   auto st = TRY(c.prepare("SELECT " ITEM_COLUMNS
                           " FROM items WHERE active AND (?2 = '' OR name_key(name) LIKE ?1 ESCAPE '\\'"
                           " OR name_key(code) = ?2) ORDER BY name LIMIT ?3"));
-  st.bind_all(name_pattern(q), normalize_name(q), std::int64_t{30});
+  st.bind_all(name_pattern(q), search_key(q), std::int64_t{30});
   return item_rows(st);
 }
 

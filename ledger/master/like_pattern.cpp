@@ -22,4 +22,4 @@ std::string escaped(std::string_view t) {
 
 std::string like_pattern(std::string_view text) { return escaped(trim_view(text)); }
 
-std::string name_pattern(std::string_view text) { return escaped(normalize_name(text)); }
+std::string name_pattern(std::string_view text) { return escaped(search_key(text)); }

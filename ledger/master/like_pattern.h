@@ -6,7 +6,7 @@
 
 // The text trimmed, for a value as it is stored.
 std::string like_pattern(std::string_view text);
-// The text's name key (normalize_name), for name_key(value): a name is then
+// The text's search key (search_key), for name_key(value): a name is then
 // found however it is spelt. The key is not trimmed again, so the space that
 // an underscore or hyphen at either end becomes stays part of the search.
 std::string name_pattern(std::string_view text);

@@ -73,7 +73,7 @@ Result<std::vector<PartyRow>> party_search(Conn& c, PartyKind kind, std::string_
       "SELECT id, kind, code, name, phone, address, credit_limit FROM parties "
       "WHERE kind = ?1 AND active AND (?3 = '' OR name_key(name) LIKE ?2 ESCAPE '\\' OR name_key(code) = ?3) "
       "ORDER BY name LIMIT ?4"));
-  st.bind_all(party_kind_text(kind), name_pattern(q), normalize_name(q), std::int64_t{30});
+  st.bind_all(party_kind_text(kind), name_pattern(q), search_key(q), std::int64_t{30});
   std::vector<PartyRow> out;
   while (TRY(st.step())) out.push_back(TRY(party_row_map(st)));
   return out;

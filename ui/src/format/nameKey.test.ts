@@ -5,11 +5,11 @@ import { keyMatches, nameKey } from "./nameKey";
 // The table the ledger's tests read: a name the screen finds in its list is
 // one the back end's search finds too.
 const cases = JSON.parse(readFileSync(new URL("../../../tests/name_key_cases.json", import.meta.url), "utf8")) as {
-  normalize_name: [string, string][];
+  search_key: [string, string][];
 };
 
 describe("the name key shared with the books", () => {
-  it.each(cases.normalize_name)("nameKey(%j) = %j", (name, key) => {
+  it.each(cases.search_key)("nameKey(%j) = %j", (name, key) => {
     expect(nameKey(name)).toBe(key);
   });
 });

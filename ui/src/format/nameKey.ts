@@ -1,4 +1,4 @@
-// The form in which names are compared, the books' own (normalize_name in
+// The form in which names are searched, the books' own (search_key in
 // ledger/core/name_key.h): the screens that filter a list they hold find a
 // name however it is spelt, as the searches of the back end do.
 
