@@ -34,8 +34,10 @@ export function App() {
   const [collapsed, setCollapsed] = useState<boolean>(readCollapsed);
   const [update, setUpdate] = useState<UpdateState>({ phase: "none" });
   const [backupRunning, setBackupRunning] = useState(false);
+  const [loginNotice, setLoginNotice] = useState("");
 
-  const reload = useCallback(async () => {
+  const reload = useCallback(async (notice?: string) => {
+    setLoginNotice(notice ?? "");
     try {
       const s = await usersApi.session();
       setSession(s);
@@ -56,6 +58,7 @@ export function App() {
   useEffect(() => {
     void reload();
   }, [reload]);
+
 
   // The backup's end is learnt by asking again; a failed ask keeps the strip.
   useEffect(() => {
@@ -177,6 +180,7 @@ export function App() {
   if (showLogin)
     return (
       <Login
+        notice={loginNotice}
         onSignedIn={() => {
           setScreen({ s: "dashboard" });
           void reload();
