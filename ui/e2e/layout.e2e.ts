@@ -28,6 +28,8 @@ beforeAll(async () => {
   });
   const lines = Array.from({ length: 30 }, (_, i) => ({ item_id: null, account_id: null, description: `بند رقم ${i + 1}`, qty_milli: 1000, price: 1000 * (i + 1), discount_bp: 0 }));
   invoice = await must(p, "trade_post", { doc: { kind: "sale", payment: "credit", party_id: book.customer, lines, date: `${BOOK_YEAR}-03-05`, discount: 0 } });
+  // Four-figure amounts in every column of the customer's statement.
+  await must(p, "voucher_post", { voucher: { vtype: "customer_receipt", date: `${BOOK_YEAR}-03-10`, amount: 123450, party_id: book.customer, account_id: null } });
   const employee = await must<number>(p, "employee_save", {
     id: null,
     employee: { name: "أحمد علي", job: "محاسب", hired: `${BOOK_YEAR}-01-01`, national_id: "", basic: 800000, allowances: 100000, insured_wage: 800000, active: true },
@@ -198,7 +200,8 @@ describe("the screens at 1200 × 760", () => {
 
   it("says nothing is left of a receipt allocated whole", async () => {
     await p.press(Key.F4);
-    await waitFor("the receipts", () => p.exists(".doc-list .grid-row[data-index='0'] .doc-number"));
+    await waitFor("the book's first receipt", async () => (await p.text(".doc-list .grid-row[data-index='1'] .doc-number")) === "1");
+    await p.press(Key.ARROW_DOWN);
     await p.press(Key.ENTER);
     await waitFor("the receipt", async () => (await totals(p, ".doc-totals"))["الإجمالي"] !== undefined);
     expect(await totals(p, ".doc-totals")).toEqual({ الإجمالي: "200.00", "موزع على فواتير": "200.00", "مش موزع": "0.00" });
