@@ -160,7 +160,7 @@ describe("the document discount", () => {
       "ضريبة القيمة المضافة 14%": "27.99",
       الإجمالي: "227.99",
     });
-    await shot("sale-form.png");
+    await shot("sale-discount.png");
     await p.clickText(".trade-form .save", "حفظ");
     const { id } = await viewed();
     const posted = await docGet(id);
