@@ -43,7 +43,8 @@ Reply cmd_import_access_open(const Call& call) {
     return reply_null();
   });
   if (!checked.ok()) return checked;
-  if (call.req.body.empty()) return reply_error(kNoFile);
+  // An empty upload is a file all the same: the reading refuses it as damaged.
+  if (!call.req.upload) return reply_error(kNoFile);
   const std::string name = upload_name(call.req.file_name);
   const std::string ext = name.size() >= 4 && name.ends_with(".mdb") ? "mdb" : "accdb";
 

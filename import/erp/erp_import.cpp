@@ -197,12 +197,13 @@ Result<std::int64_t> items(Conn& c, const Grid& g, ErpNames& names, Opening& ope
   return created;
 }
 
-// The hiring date: empty when the cell holds nothing or no day (0 or less).
+// The hiring date: empty when the cell holds nothing, no day (0 or less) or
+// a word, since an employee needs none; only a number past every date stops.
 Result<std::string> hiring_date(const Cell& cell, std::uint64_t row) {
   if (auto d = erp_date(cell)) return *d;
   const std::string text = cell_text(cell);
   const bool word = cell.kind == Cell::Kind::Text && !text.empty() && !parse_number(text);
-  if (!word && cell_number(cell) <= 0) return std::string();
+  if (word || cell_number(cell) <= 0) return std::string();
   return invalid(erp_date_refusal(erp_sheet::employees, row));
 }
 
