@@ -8,12 +8,7 @@
 // row repeated on every page and every page closed by the footer and
 // "صفحة n من N". Only those pages are printed.
 
-// The web view lays A4 with 14 mm margins out as 182 × 269 mm at 1.25 CSS
-// pixels a point (515.9 × 762.5 pt): 644.9 × 953.1 px. A page box is kept
-// a little shorter than the paper, so rounding never pushes one over two
-// sheets.
-export const PAPER_WIDTH_PX = 644;
-export const PAPER_PAGE_PX = 944;
+// The paper's size is the style sheet's (`.paper-root`, `.paper-page`).
 
 const DROPPED = ".no-print, .toolbar:not(.print-keep), button:not(.print-keep), details, script";
 
