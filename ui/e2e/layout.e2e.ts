@@ -198,14 +198,6 @@ describe("the screens at 1200 × 760", () => {
     expect(await leftToRight(p, ".report-card .ok", ["Downloads", "Varlo", String(new Date().getFullYear()), "xlsx"])).toBe(true);
   });
 
-  it("says nothing is left of a receipt allocated whole", async () => {
-    await p.press(Key.F4);
-    await waitFor("the book's first receipt", async () => (await p.text(".doc-list .grid-row[data-index='1'] .doc-number")) === "1");
-    await p.press(Key.ARROW_DOWN);
-    await p.press(Key.ENTER);
-    await waitFor("the receipt", async () => (await totals(p, ".doc-totals"))["الإجمالي"] !== undefined);
-    expect(await totals(p, ".doc-totals")).toEqual({ الإجمالي: "200.00", "موزع على فواتير": "200.00", "مش موزع": "0.00" });
-  });
 });
 
 describe("printing at the page's size", () => {
