@@ -321,6 +321,10 @@ describe("the voucher form", () => {
     await fill(p, ".voucher-form", ".amount", "12.345");
     await p.chord(Key.CONTROL, "s");
     expect(await waitFor("the message", () => p.text(".voucher-form .save-error"))).toBe("اكتب المبلغ");
+    // The refused form keeps what was typed, so leaving it asks first.
+    await p.press(Key.F5);
+    await p.clickText(".leave-dialog button", "أيوه، سيبها");
+    await waitFor("the payments list", () => p.exists(".doc-list"));
   });
 });
 

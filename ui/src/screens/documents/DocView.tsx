@@ -13,7 +13,7 @@ import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Mixed } from "../../widgets/Mixed";
 import { Field } from "../../widgets/Field";
-import { useSaveAction } from "../../widgets/saveAction";
+import { usePostAction } from "../../widgets/saveAction";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { checkAllocation, prefill } from "./allocation";
 import { canVoid, countLineValue, docTotals, tradeLineValue, voidStartDate } from "./docTotals";
@@ -288,7 +288,7 @@ function EntryTable({ entry }: { entry: EntryLine[] }) {
 function VoidBox({ docId, docDate, onCancel, onVoided }: { docId: number; docDate: string; onCancel: () => void; onVoided: (reversal: number) => void }) {
   const [date, setDate] = useState(() => voidStartDate(docDate, today()));
   const [reason, setReason] = useState("");
-  const action = useSaveAction();
+  const action = usePostAction();
   const ready = reason.trim() !== "";
   const confirm = () => {
     if (!ready) return;
@@ -334,7 +334,10 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
   const [invoices, setInvoices] = useState<OpenInvoice[] | null>(null);
   const [texts, setTexts] = useState<string[]>([]);
   const [loadError, setLoadError] = useState("");
-  const action = useSaveAction();
+  // Held after an allocation has gone through: the panel then shows what is
+  // left, and only an amount typed anew allocates again, never the second
+  // click of a double click.
+  const action = usePostAction();
   const seq = useRef(0);
 
   // Read again whenever what is left of the voucher changes.
@@ -407,7 +410,10 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
               <td>
                 <AmountInput
                   value={texts[i] ?? ""}
-                  onChange={(t) => setTexts((cur) => cur.map((x, j) => (j === i ? t : x)))}
+                  onChange={(t) => {
+                    action.release();
+                    setTexts((cur) => cur.map((x, j) => (j === i ? t : x)));
+                  }}
                   className="alloc-amount"
                 />
                 {check.over[i] ? <div className="error">أكبر من المتبقي</div> : null}

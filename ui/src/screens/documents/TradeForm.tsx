@@ -12,11 +12,18 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { ItemPicker, PartyPicker, Picker } from "../../widgets/Picker";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
+import { useUnsaved } from "../../widgets/unsaved";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { isPurchaseSide, newLine, tradeDoc, tradeFigures, tradeProblem, type Carried, type TradeLineState } from "./tradeMath";
 
 const SOURCE_KIND: Record<string, string> = { sale_return: "sale", purchase_return: "purchase" };
+
+// A line that holds anything a new line does not.
+const lineTyped = (l: TradeLineState): boolean => {
+  const blank = newLine(l.key);
+  return (Object.keys(blank) as (keyof TradeLineState)[]).some((k) => l[k] !== blank[k]);
+};
 
 export function TradeForm({ screen, info, posted }: ScreenProps) {
   const kind = screen.kind ?? "sale";
@@ -42,7 +49,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
   // to the party field.
   const [focusKey, setFocusKey] = useState<number | null>(null);
   const sourceSeq = useRef(0);
-  const action = useSaveAction();
+  const action = usePostAction();
 
   useEffect(() => {
     activeAccounts().then(
@@ -57,6 +64,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
   }, []);
 
   const fig = tradeFigures(kind, info.vat_bp, lines, { text: discountText, percent, carried });
+  useUnsaved(party !== null || source !== null || note.trim() !== "" || discountText.trim() !== "" || lines.some(lineTyped), action);
 
   const setLine = (key: number, change: Partial<TradeLineState>) =>
     setLines((cur) => cur.map((l) => (l.key === key ? { ...l, ...change } : l)));
