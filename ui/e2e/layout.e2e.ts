@@ -188,6 +188,11 @@ describe("the screens at 1200 × 760", () => {
         await shot(p, "sale-form");
       }
     }
+    // The lines typed are left unsaved.
+    await p.press(Key.F2);
+    await waitFor("the question", () => p.exists(".leave-dialog"));
+    await p.d.findElement({ css: ".leave-yes" }).click();
+    await waitFor("the sales list", () => p.exists(".doc-list"));
   });
 
   it("sets a saved workbook's path apart from the Arabic around it", async () => {
