@@ -36,6 +36,7 @@ export function App() {
   const [collapsed, setCollapsed] = useState<boolean>(readCollapsed);
   const [update, setUpdate] = useState<UpdateState>({ phase: "none" });
   const [backupRunning, setBackupRunning] = useState(false);
+  const [loginNotice, setLoginNotice] = useState("");
 
   // The form on screen that may hold typed work, and what waits for the
   // user's answer when it does. The screen's own moves (a posted form opening
@@ -57,7 +58,8 @@ export function App() {
   // is no longer asked.
   useEffect(() => setAsking(null), [screen]);
 
-  const reload = useCallback(async () => {
+  const reload = useCallback(async (notice?: string) => {
+    setLoginNotice(notice ?? "");
     try {
       const s = await usersApi.session();
       setSession(s);
@@ -199,6 +201,7 @@ export function App() {
   if (showLogin)
     return (
       <Login
+        notice={loginNotice}
         onSignedIn={() => {
           setScreen({ s: "dashboard" });
           void reload();
