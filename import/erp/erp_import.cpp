@@ -18,6 +18,7 @@
 #include "ledger/master/accounts.h"
 #include "ledger/master/employees.h"
 #include "ledger/master/items.h"
+#include "ledger/master/name_rules.h"
 #include "ledger/master/parties.h"
 #include "ledger/payroll/payroll_settings.h"
 #include "ledger/posting/opening_balances.h"
@@ -28,9 +29,11 @@ bool has_sheet(const Workbook& book, std::string_view name) {
   return std::ranges::find(book.sheet_names, name) != book.sheet_names.end();
 }
 
-// "<what> <name>: <the ledger's text>", the stop on a refused master row.
+// "<what> <name>: <the ledger's text>", the stop on a refused master row;
+// the name quoted short and without hidden controls, since it may be the
+// very fault.
 LedgerError refused(std::string_view what, std::string_view name, const LedgerError& e) {
-  return error_from_text(std::string(what) + " " + std::string(name) + ": " + error_text(e));
+  return error_from_text(std::string(what) + " " + name_quoted(name) + ": " + error_text(e));
 }
 
 std::optional<std::string> optional_text(std::string text) {

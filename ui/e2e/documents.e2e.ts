@@ -160,7 +160,7 @@ describe("the document discount", () => {
       "ضريبة القيمة المضافة 14%": "27.99",
       الإجمالي: "227.99",
     });
-    await shot("sale-form.png");
+    await shot("sale-discount.png");
     await p.clickText(".trade-form .save", "حفظ");
     const { id } = await viewed();
     const posted = await docGet(id);
@@ -250,7 +250,8 @@ describe("allocating a receipt", () => {
     await p.clickText(".alloc-save", "حفظ التوزيع");
     await waitFor("the allocated receipt", async () => !(await p.exists(".allocation-panel")));
     const shown = await totals(p, ".doc-totals");
-    expect(shown).toEqual({ الإجمالي: "1,000.00", "موزع على فواتير": "1,000.00" });
+    // Allocated whole, the receipt still says that nothing of it is left.
+    expect(shown).toEqual({ الإجمالي: "1,000.00", "موزع على فواتير": "1,000.00", "مش موزع": "0.00" });
     expect((await docGet(receipt.id)).unallocated).toBe(0);
     expect(await p.texts(".allocation-line")).toHaveLength(2);
     await p.clickText(".allocation-line button", "فاتورة " + a.number);
@@ -320,6 +321,10 @@ describe("the voucher form", () => {
     await fill(p, ".voucher-form", ".amount", "12.345");
     await p.chord(Key.CONTROL, "s");
     expect(await waitFor("the message", () => p.text(".voucher-form .save-error"))).toBe("اكتب المبلغ");
+    // The refused form keeps what was typed, so leaving it asks first.
+    await p.press(Key.F5);
+    await p.clickText(".leave-dialog button", "أيوه، سيبها");
+    await waitFor("the payments list", () => p.exists(".doc-list"));
   });
 });
 

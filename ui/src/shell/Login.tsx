@@ -2,8 +2,11 @@ import { useState } from "react";
 import { usersApi } from "../client/commands";
 import { errorText } from "../client/invoke";
 import { Logo } from "../widgets/Logo";
+import { Mixed } from "../widgets/Mixed";
 
-export function Login({ onSignedIn }: { onSignedIn: () => void }) {
+// `notice` is news for whoever signs in next (after a restore, the copy the
+// books came back from and the safety copy made before).
+export function Login({ onSignedIn, notice = "" }: { onSignedIn: () => void; notice?: string }) {
   const [name, setName] = useState("");
   const [password, setPassword] = useState("");
   const [busy, setBusy] = useState(false);
@@ -38,6 +41,11 @@ export function Login({ onSignedIn }: { onSignedIn: () => void }) {
           <span className="login-word"> Varlo</span>
         </div>
         <div className="muted">سجّل دخولك علشان تكمّل</div>
+        {notice ? (
+          <div className="ok login-notice">
+            <Mixed text={notice} />
+          </div>
+        ) : null}
         <label className="field">
           <span>اسم المستخدم</span>
           <input type="text" name="name" autoFocus value={name} onChange={(e) => setName(e.target.value)} />

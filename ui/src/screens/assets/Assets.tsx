@@ -14,7 +14,7 @@ import type { ScreenProps } from "../../shell/screens";
 import { activeAccounts, type Account } from "../../widgets/accounts";
 import { DateInput } from "../../widgets/DateInput";
 import { Icon } from "../../widgets/Icon";
-import { useSaveAction } from "../../widgets/saveAction";
+import { usePostAction } from "../../widgets/saveAction";
 import { AssetForm } from "./AssetForm";
 import { depreciationMonths, lifeText, presetDepreciationMonth, registerTotals, scheduleSpec, STATUS } from "./assets";
 import { DisposalForm } from "./DisposalForm";
@@ -154,7 +154,15 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
   const months = useMemo(() => depreciationMonths(today()), []);
   const [through, setThrough] = useState(() => presetDepreciationMonth(today()));
   const [message, setMessage] = useState("");
-  const post = useSaveAction();
+  const post = usePostAction();
+  // A posting is held until the month chosen changes or the register changes
+  // for another reason than the posting's own reload: posting the same months
+  // again would find nothing due, and a double click must not say so.
+  const ownReload = useRef(false);
+  useEffect(() => {
+    if (ownReload.current) ownReload.current = false;
+    else post.release();
+  }, [register]);
   const totals = registerTotals(register.rows);
   const costDiff = register.register_cost - register.books_cost;
   const depDiff = register.register_booked - register.books_accumulated;
@@ -164,6 +172,7 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
       setMessage("");
       const docs = await api.postDepreciation(through);
       setMessage(docs.length > 0 ? `اترحّل ${docs.length} قيد إهلاك` : "مفيش إهلاك ناقص لحد الشهر ده");
+      ownReload.current = true;
       reload();
       if (docs.length === 1) openDoc(docs[0].id);
     });
@@ -215,7 +224,15 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
       {mayPost ? (
         <div className="toolbar">
           <span className="muted">ترحيل الإهلاك لحد</span>
-          <select className="through-select" name="through" value={through} onChange={(e) => setThrough(e.target.value)}>
+          <select
+            className="through-select"
+            name="through"
+            value={through}
+            onChange={(e) => {
+              post.release();
+              setThrough(e.target.value);
+            }}
+          >
             {months.map((m) => (
               <option key={m} value={m}>
                 {monthLabel(m)}

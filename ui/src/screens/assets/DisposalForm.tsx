@@ -10,7 +10,7 @@ import { AccountSelect } from "../../widgets/AccountSelect";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
-import { useSaveAction } from "../../widgets/saveAction";
+import { usePostAction } from "../../widgets/saveAction";
 
 interface Props {
   asset: AssetRow;
@@ -24,7 +24,7 @@ export function DisposalForm({ asset, cashAccounts, onBack, onPosted }: Props) {
   const [proceeds, setProceeds] = useState("");
   const [account, setAccount] = useState<number | null>(cashAccounts[0]?.id ?? null);
   const [note, setNote] = useState("");
-  const save = useSaveAction();
+  const save = usePostAction();
   const amount = proceeds.trim() === "" ? 0 : readMoney(proceeds);
 
   useEffect(() => {

@@ -11,7 +11,8 @@ import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { PartyPicker } from "../../widgets/Picker";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
+import { useUnsaved } from "../../widgets/unsaved";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { journalSums, type JournalLineState } from "./journalMath";
 
@@ -23,7 +24,12 @@ export function JournalForm({ info, posted }: ScreenProps) {
   const [lines, setLines] = useState<JournalLineState[]>(() => [blank(1), blank(2)]);
   const [accounts, setAccounts] = useState<Account[]>([]);
   const nextKey = useRef(3);
-  const action = useSaveAction();
+  const action = usePostAction();
+  useUnsaved(
+    memo.trim() !== "" ||
+      lines.some((l) => l.account_id !== null || l.party_id !== null || l.debit.trim() !== "" || l.credit.trim() !== "" || l.memo.trim() !== ""),
+    action,
+  );
 
   useEffect(() => {
     activeAccounts().then(setAccounts, () => {});

@@ -13,7 +13,8 @@ import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { PartyPicker } from "../../widgets/Picker";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
+import { useUnsaved } from "../../widgets/unsaved";
 import { useWindowKeys } from "../../widgets/windowKeys";
 
 // A customer receipt needs `receipts`, every other type `treasury`.
@@ -40,7 +41,8 @@ export function VoucherForm({ screen, can, posted }: ScreenProps) {
   const [note, setNote] = useState("");
   const [accounts, setAccounts] = useState<Account[]>([]);
   const balanceSeq = useRef(0);
-  const action = useSaveAction();
+  const action = usePostAction();
+  useUnsaved(party !== null || counter !== null || amount.trim() !== "" || note.trim() !== "", action);
 
   useEffect(() => {
     activeAccounts().then(

@@ -10,6 +10,7 @@ import { BusyBar } from "./BusyBar";
 import { ListPanel } from "./ListPanel";
 import { uploadText } from "./texts";
 import { AccessPanel, ErpPanel } from "./WholePanels";
+import { Mixed } from "../../widgets/Mixed";
 
 const FILE_TYPES = ".xlsx,.xls,.xlsb,.ods,.csv,.txt,.accdb,.mdb";
 
@@ -114,7 +115,11 @@ export function ImportScreen({ reload }: ScreenProps) {
               {fileName}
             </span>
           ) : null}
-          {error ? <span className="error open-error">{error}</span> : null}
+          {error ? (
+            <span className="error open-error">
+              <Mixed text={error} />
+            </span>
+          ) : null}
         </div>
         {reading !== null ? <Reading sending={reading} /> : null}
         {opened?.kind === "erp" ? (

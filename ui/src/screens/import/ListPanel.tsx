@@ -7,6 +7,7 @@ import { errorText } from "../../client/invoke";
 import { Field } from "../../widgets/Field";
 import { BusyBar } from "./BusyBar";
 import { addedMessage, addLabel, KIND_NAMES, LIST_KINDS, moreRowsNote, SHOWN_ROWS } from "./texts";
+import { Mixed } from "../../widgets/Mixed";
 
 export interface ListPanelProps {
   sheets: string[];
@@ -131,8 +132,16 @@ export function ListPanel({ sheets, locked, onBusy, done }: ListPanelProps) {
       </div>
       {running !== null ? <BusyBar text={running === "apply" ? "جاري الإضافة…" : "جاري فحص الصفوف…"} /> : null}
       {message ? <div className="ok import-message">{message}</div> : null}
-      {previewError ? <div className="error preview-error">{previewError}</div> : null}
-      {applyError ? <div className="error apply-error">{applyError}</div> : null}
+      {previewError ? (
+        <div className="error preview-error">
+          <Mixed text={previewError} />
+        </div>
+      ) : null}
+      {applyError ? (
+        <div className="error apply-error">
+          <Mixed text={applyError} />
+        </div>
+      ) : null}
       {preview !== null ? <PreviewRows preview={preview} /> : null}
     </div>
   );
@@ -164,7 +173,7 @@ function PreviewRows({ preview }: { preview: ListPreview }) {
                 {r.values.map((v, i) => (
                   <td key={i}>{v}</td>
                 ))}
-                <td className={r.error !== null ? "error" : "ok"}>{r.error ?? "✓"}</td>
+                <td className={r.error !== null ? "error" : "ok"}>{r.error !== null ? <Mixed text={r.error} /> : "✓"}</td>
               </tr>
             ))}
           </tbody>

@@ -12,6 +12,7 @@ import {
 import { errorText } from "../../client/invoke";
 import { BusyBar } from "./BusyBar";
 import { accessPairs, accessSummaryPairs, accessTitle, erpPairs, type Pair } from "./texts";
+import { Mixed } from "../../widgets/Mixed";
 
 export interface WholePanelProps {
   locked: boolean;
@@ -134,7 +135,11 @@ function WholeImport<R extends Report>({
           <button type="button" className="primary preview-btn" disabled={locked} onClick={() => void doPreview()}>
             {running === "preview" ? "جاري التسجيل…" : "معاينة"}
           </button>
-          {previewError ? <span className="error preview-error">{previewError}</span> : null}
+          {previewError ? (
+            <span className="error preview-error">
+              <Mixed text={previewError} />
+            </span>
+          ) : null}
         </div>
         {running === "preview" ? <BusyBar /> : null}
       </>
@@ -156,7 +161,11 @@ function WholeImport<R extends Report>({
             >
               اعتماد الاستيراد
             </button>
-            {applyError ? <span className="error apply-error">{applyError}</span> : null}
+            {applyError ? (
+              <span className="error apply-error">
+                <Mixed text={applyError} />
+              </span>
+            ) : null}
           </div>
           {running === "apply" ? <BusyBar text="جاري نقل البيانات…" /> : null}
         </>
@@ -171,7 +180,9 @@ function Pairs({ pairs }: { pairs: Pair[] }) {
       {pairs.map((p) => (
         <div className="pair" key={p.label}>
           <span className="pair-label">{p.label}</span>
-          <span className={p.tone ? `pair-value ${p.tone}` : "pair-value"}>{p.value}</span>
+          <span className={p.tone ? `pair-value ${p.tone}` : "pair-value"}>
+            <Mixed text={String(p.value)} />
+          </span>
         </div>
       ))}
     </div>
@@ -184,10 +195,10 @@ function TextList({ head, texts, className, tone }: { head: string; texts: strin
     <div className={`import-texts ${className}`}>
       <h4>{head}</h4>
       <ul className={tone}>
-        {/* A line that starts with a document's Latin number reads left to right. */}
+        {/* An Arabic line, whatever document number it starts with. */}
         {texts.map((t, i) => (
-          <li key={i} dir="auto">
-            {t}
+          <li key={i}>
+            <Mixed text={t} />
           </li>
         ))}
       </ul>

@@ -11,7 +11,7 @@ import { formatMoney } from "../../format/numbers";
 import type { ScreenProps } from "../../shell/screens";
 import { AmountInput } from "../../widgets/AmountInput";
 import { Icon } from "../../widgets/Icon";
-import { useSaveAction } from "../../widgets/saveAction";
+import { usePostAction } from "../../widgets/saveAction";
 import { Payslip } from "./Payslip";
 import { cellAmount, payInputs, payrollMonths, presetPayrollMonth, sheetRowOf, sumLines, type SheetRow } from "./sheet";
 
@@ -32,7 +32,7 @@ export function PayrollScreen({ companyName, can, openDoc }: ScreenProps) {
   const [reloads, setReloads] = useState(0);
   // How many of the month's answers are still to come.
   const [pending, setPending] = useState(0);
-  const post = useSaveAction();
+  const post = usePostAction();
   // Answers to anything but the newest request are dropped: a month's load
   // and each recompute take their own number.
   const loadSeq = useRef(0);

@@ -7,7 +7,7 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
-import { useSaveAction } from "../../widgets/saveAction";
+import { usePostAction } from "../../widgets/saveAction";
 import { useReport } from "./loader";
 import { YearBar } from "./PeriodBar";
 import { ReportBody } from "./ReportBody";
@@ -50,7 +50,7 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
   const [cashAccounts, setCashAccounts] = useState<Account[]>([]);
   const [cash, setCash] = useState<number | null>(null);
   const [amount, setAmount] = useState("");
-  const save = useSaveAction();
+  const save = usePostAction();
 
   useEffect(() => {
     activeAccounts((a) => a.is_cash).then((list) => {
@@ -66,6 +66,7 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
           type="button"
           onClick={() => {
             setAmount(due ? moneyInputText(due.end) : "");
+            save.release();
             setOpen(true);
           }}
         >
