@@ -7,6 +7,7 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { usePostAction } from "../../widgets/saveAction";
 import { useReport } from "./loader";
 import { YearBar } from "./PeriodBar";
@@ -119,7 +120,7 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
           إلغاء
         </button>
       </div>
-      {save.error ? <div className="error">{save.error}</div> : null}
+      <Message tone="error" block text={save.error} />
     </div>
   );
 }
