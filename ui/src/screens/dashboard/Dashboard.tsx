@@ -11,6 +11,7 @@ import type { ScreenProps } from "../../shell/screens";
 import { DateInput } from "../../widgets/DateInput";
 import { Icon } from "../../widgets/Icon";
 import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 import { BAD_DATE } from "../reports/loader";
 import { MonthChart } from "./Chart";
 import { comparison, periodStart, RANGES, readRange, share, wholeAmount, writeRange, type Range } from "./figures";
@@ -248,7 +249,9 @@ function Alerts({ a, go }: { a: Dashboard; go: ScreenProps["go"] }) {
             <Icon name="alert" />
             <div>
               <div className="alert-text">{x.text}</div>
-              <div className="muted alert-detail">{x.detail}</div>
+              <div className="muted alert-detail">
+                <Mixed text={x.detail} />
+              </div>
             </div>
           </button>
         ))

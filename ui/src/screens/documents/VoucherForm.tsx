@@ -13,6 +13,7 @@ import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 import { PartyPicker } from "../../widgets/Picker";
 import { saveShortcut, usePostAction } from "../../widgets/saveAction";
 import { useUnsaved } from "../../widgets/unsaved";
@@ -127,7 +128,9 @@ export function VoucherForm({ screen, can, posted }: ScreenProps) {
           {partyKind ? (
             <Field label={partyKind === "customer" ? "العميل" : "المورد"}>
               <PartyPicker key={pickerKey} kind={partyKind} value={party?.name ?? ""} onPick={setParty} />
-              {balance !== null ? <span className="muted party-balance">الرصيد الحالي: {formatMoney(balance)}</span> : null}
+              {balance !== null ? <span className="muted party-balance">
+                  <Mixed text={`الرصيد الحالي: ${formatMoney(balance)}`} />
+                </span> : null}
             </Field>
           ) : null}
           {hasCounter ? (

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { api, type CheckRow } from "../../client/commands";
 import { errorText } from "../../client/invoke";
 import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 
 export function ChecksScreen() {
   const [rows, setRows] = useState<CheckRow[] | null>(null);
@@ -46,7 +47,9 @@ export function ChecksScreen() {
             <div key={i} className="check-row">
               {r.ok ? <span className="ok">✓</span> : <span className="error">✗</span>}
               <span className="check-name">{r.name}</span>
-              <span className="muted">{r.detail}</span>
+              <span className="muted">
+                <Mixed text={r.detail} />
+              </span>
             </div>
           ))}
         </div>

@@ -8,6 +8,7 @@ import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 import { usePostAction } from "../../widgets/saveAction";
 import { useReport } from "./loader";
 import { YearBar } from "./PeriodBar";
@@ -73,7 +74,9 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
         >
           تسجيل سداد للمصلحة
         </button>
-        {due ? <span className="muted">{`المستحق عن ${monthAndYear(due)}: ${formatMoney(due.end)}`}</span> : null}
+        {due ? <span className="muted">
+            <Mixed text={`المستحق عن ${monthAndYear(due)}: ${formatMoney(due.end)}`} />
+          </span> : null}
       </div>
     );
   }
