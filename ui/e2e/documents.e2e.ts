@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { choose, fill, pick, totals } from "./forms";
 import { join } from "node:path";
 import { Key, printedText, Program, waitFor } from "./harness";
+import { leftToRight } from "./screens";
 
 let p: Program;
 const ids: Record<string, number> = {};
@@ -127,6 +128,35 @@ describe("the trade form", () => {
     expect(paper).not.toContain("Ctrl+P");
     await p.clickText(".doc-view button", "رجوع");
     await waitFor("the first row", async () => (await p.text('.grid-row[data-index="0"] .doc-number')) === String(posted.doc.number));
+  });
+});
+
+describe("a sale refused by the period lock", () => {
+  it("shows the back end's refusal beside the save button, its date read left to right", async () => {
+    // Before every document of this book, so the lock refuses only this sale.
+    await ok("lock_period", { until: "2025-12-31" });
+    await p.press(Key.F2);
+    await waitFor("the sales list", () => p.exists(".doc-list"));
+    await p.press(Key.INSERT);
+    await waitFor("the trade form", () => p.exists(".trade-form"));
+    await pick(p, ".trade-form .form-row", "أحمد");
+    await pick(p, ".trade-line", "قلم");
+    await fill(p, ".trade-form", "input.date", "31/12/2025");
+    await p.chord(Key.CONTROL, "s");
+    const refusal = await waitFor("the refusal", () => p.text(".trade-form .save-error"));
+    expect(refusal).toBe("الفترة مقفولة لحد 2025-12-31. التصحيح يكون بحركة بتاريخ بعده.");
+    expect(await p.js("return [...document.querySelectorAll('.trade-form .save-error bdi')].map((b) => [b.dir, b.textContent])")).toEqual([
+      ["ltr", "2025-12-31"],
+    ]);
+    expect(await leftToRight(p, ".trade-form .save-error", ["2025", "12", "31"])).toBe(true);
+    expect(
+      await p.js(`const r = document.querySelector('.trade-form .save-error').getBoundingClientRect();
+                  return r.top >= 0 && r.bottom <= innerHeight;`),
+    ).toBe(true);
+    await shot("sale-period-locked.png");
+    await p.press(Key.F2);
+    await p.clickText(".leave-dialog button", "أيوه، سيبها");
+    await waitFor("the sales list", () => p.exists(".doc-list"));
   });
 });
 

@@ -2,6 +2,7 @@ import { useRef, useState } from "react";
 import { exportReport } from "../client/commands";
 import { errorText } from "../client/invoke";
 import { Icon } from "../widgets/Icon";
+import { Message } from "../widgets/Message";
 import { Ltr, Mixed } from "../widgets/Mixed";
 import { cellText, textColumnMinWidth } from "./cells";
 import { useFitColumns } from "./fit";
@@ -42,11 +43,7 @@ export function ReportCard({ spec, onOpenDoc }: { spec: ReportSpec; onOpenDoc?: 
             <Ltr text={saved} className="saved-path" />
           </span>
         ) : null}
-        {error ? (
-          <span className="error">
-            <Mixed text={error} />
-          </span>
-        ) : null}
+        <Message tone="error" text={error} />
       </div>
       <div className="report-head">
         <PrintHeader />

@@ -3,7 +3,7 @@ import { act, useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installHostEvents } from "../client/host";
 import { ADMIN, CASHIER, fakeBackend } from "../testing/fakeBackend";
-import { byText, click, mount, settle, typeInto, type Mounted } from "../testing/render";
+import { byText, click, ltrPieces, mount, settle, typeInto, type Mounted } from "../testing/render";
 import { App } from "./App";
 import { BACKUP_POLL_MS, BACKUP_TEXT } from "./BackupStrip";
 import { SCREENS } from "./screens";
@@ -171,6 +171,7 @@ describe("the shell", () => {
     expect(q(".screen.error")).toBeNull();
     expect(q(".sidebar")).not.toBeNull();
     expect(q(".logout-error")!.textContent).toBe("خطأ في قاعدة البيانات: database is locked");
+    expect(ltrPieces(q(".logout-error"))).toEqual(["database", "is", "locked"]);
     delete b.fail.logout;
     click(q(".logout-btn")!);
     await settle();
@@ -188,6 +189,7 @@ describe("the shell", () => {
       await start();
       click(byText(m!.container, ".menu-item", "قائمة الأسعار"));
       expect(q(".screen-failed")!.textContent).toBe("TypeError: Cannot convert undefined to a BigInt");
+      expect(ltrPieces(q(".screen-failed"))).toEqual(["TypeError", "Cannot", "convert", "undefined", "to", "a", "BigInt"]);
       expect(q(".crumb-title")!.textContent).toBe("قائمة الأسعار");
       click(byText(m!.container, ".menu-item", "فواتير البيع"));
       expect(q(".screen-failed")).toBeNull();
@@ -275,6 +277,7 @@ describe("the shell", () => {
     b.fail.session = "خطأ في قاعدة البيانات: disk I/O error";
     await start();
     expect(q(".screen.error")!.textContent).toBe("خطأ في قاعدة البيانات: disk I/O error");
+    expect(ltrPieces(q(".screen.error"))).toEqual(["disk", "I/O", "error"]);
     expect(q(".sidebar")).toBeNull();
   });
 });

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { api, usersApi, type Info } from "../client/commands";
 import { processRestart, updaterCheck, updaterDownloadAndInstall } from "../client/host";
 import { errorText } from "../client/invoke";
+import { Mixed } from "../widgets/Mixed";
 import { setCompany } from "../company";
 import { hasPermission, type Permission, type Session } from "../permissions";
 import { BACKUP_POLL_MS, BackupStrip } from "./BackupStrip";
@@ -195,7 +196,9 @@ export function App() {
   if (fatal !== null)
     return (
       <div className="screen error">
-        <h1>{fatal}</h1>
+        <h1>
+          <Mixed text={fatal} />
+        </h1>
       </div>
     );
   if (showLogin)

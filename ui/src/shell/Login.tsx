@@ -2,7 +2,7 @@ import { useState } from "react";
 import { usersApi } from "../client/commands";
 import { errorText } from "../client/invoke";
 import { Logo } from "../widgets/Logo";
-import { Mixed } from "../widgets/Mixed";
+import { Message } from "../widgets/Message";
 
 // `notice` is news for whoever signs in next (after a restore, the copy the
 // books came back from and the safety copy made before).
@@ -41,11 +41,7 @@ export function Login({ onSignedIn, notice = "" }: { onSignedIn: () => void; not
           <span className="login-word"> Varlo</span>
         </div>
         <div className="muted">سجّل دخولك علشان تكمّل</div>
-        {notice ? (
-          <div className="ok login-notice">
-            <Mixed text={notice} />
-          </div>
-        ) : null}
+        <Message tone="ok" block className="login-notice" text={notice} />
         <label className="field">
           <span>اسم المستخدم</span>
           <input type="text" name="name" autoFocus value={name} onChange={(e) => setName(e.target.value)} />
@@ -57,7 +53,7 @@ export function Login({ onSignedIn, notice = "" }: { onSignedIn: () => void; not
         <button type="submit" className="primary wide" disabled={!enabled}>
           دخول
         </button>
-        {error ? <div className="error">{error}</div> : null}
+        <Message tone="error" block text={error} />
       </form>
     </div>
   );

@@ -1,11 +1,12 @@
 // @vitest-environment jsdom
 import { act, useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { click, mount, settle, typeInto, type Mounted } from "../testing/render";
+import { click, ltrPieces, mount, settle, typeInto, type Mounted } from "../testing/render";
 import { accountList, activeAccounts } from "./accounts";
 import { AccountSelect } from "./AccountSelect";
 import { AmountInput } from "./AmountInput";
 import { DateInput } from "./DateInput";
+import { Message } from "./Message";
 import { Picker, PICKER_DELAY_MS } from "./Picker";
 import { saveShortcut, usePostAction, useSaveAction, type PostAction, type SaveAction } from "./saveAction";
 
@@ -146,6 +147,43 @@ describe("the account list", () => {
     failNext = false;
     await accountList();
     expect(calls).toBe(3);
+  });
+});
+
+describe("a screen's message", () => {
+  // A refusal or a result as the screens get it, and the pieces that must
+  // read left to right inside it.
+  it.each([
+    ["error", "الفترة مقفولة لحد 2025-12-31. التصحيح يكون بحركة بتاريخ بعده.", ["2025-12-31"]],
+    ["error", "النقدية المحسوبة مختلفة عن الدفاتر بـ -1,500.50. شغّل فحوصات السلامة.", ["-1,500.50"]],
+    ["error", '"كابل 3-5 متر" رصيده صفر، فلازم تكتب تكلفة الوحدة للزيادة', ["3-5"]],
+    ["error", '"HP-305 حبر" رصيده صفر، فلازم تكتب تكلفة الوحدة للزيادة', ["HP-305"]],
+    ["error", "خطأ في قاعدة البيانات: database is locked", ["database", "is", "locked"]],
+    ["ok", "اتقفلت الفترة لحد 2020-12-31", ["2020-12-31"]],
+    ["error", "لازم يفضل مدير واحد نشط على الأقل", []],
+  ] as const)("%s %j", (tone, text, pieces) => {
+    m = mount(
+      <>
+        <Message tone={tone} text={text} className="save-error" />
+        <Message tone={tone} text={text} block />
+      </>,
+    );
+    const [line, box] = [...m.container.children] as HTMLElement[];
+    expect([line.tagName, line.className, box.tagName, box.className]).toEqual(["SPAN", `${tone} save-error`, "DIV", tone]);
+    for (const el of [line, box]) {
+      expect(el.textContent).toBe(text);
+      expect(ltrPieces(el)).toEqual(pieces);
+    }
+  });
+
+  it("draws nothing while there is no text", () => {
+    m = mount(
+      <>
+        <Message tone="error" text="" />
+        <Message tone="ok" text={null} block />
+      </>,
+    );
+    expect(m.container.innerHTML).toBe("");
   });
 });
 

@@ -10,6 +10,7 @@ import { AccountSelect } from "../../widgets/AccountSelect";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { usePostAction } from "../../widgets/saveAction";
 
 interface Props {
@@ -72,7 +73,7 @@ export function DisposalForm({ asset, cashAccounts, onBack, onPosted }: Props) {
           رجوع
         </button>
       </div>
-      {save.error ? <div className="error">{save.error}</div> : null}
+      <Message tone="error" block text={save.error} />
     </div>
   );
 }

@@ -9,6 +9,7 @@ import type { ScreenProps } from "../../shell/screens";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { ItemPicker } from "../../widgets/Picker";
 import { saveShortcut, usePostAction } from "../../widgets/saveAction";
 import { useUnsaved } from "../../widgets/unsaved";
@@ -141,7 +142,7 @@ export function AdjustmentForm({ posted }: ScreenProps) {
         <button type="button" className="primary save" disabled={action.busy} onClick={() => void save()}>
           حفظ (Ctrl+S)
         </button>
-        {action.error ? <span className="error save-error">{action.error}</span> : null}
+        <Message tone="error" className="save-error" text={action.error} />
       </div>
     </div>
   );

@@ -9,6 +9,7 @@ import { formatMoney } from "../../format/numbers";
 import { DOC_KIND_NAMES } from "../../names";
 import type { ScreenProps } from "../../shell/screens";
 import { Icon } from "../../widgets/Icon";
+import { Message } from "../../widgets/Message";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { formPermission } from "./kinds";
 import { PAGE_ROWS, PageCache } from "./pageCache";
@@ -163,7 +164,7 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
             <Icon name="plus" /> جديد <span className="kbd">Insert</span>
           </button>
         ) : null}
-        {error ? <span className="error">{error}</span> : null}
+        <Message tone="error" text={error} />
       </div>
       <div className="card grid" data-pages={cache.current.size}>
         <div className="grid-row grid-head">

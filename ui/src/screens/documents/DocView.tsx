@@ -11,6 +11,7 @@ import { PrintFooter, PrintHeader } from "../../report/PrintHeader";
 import type { ScreenProps } from "../../shell/screens";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
+import { Message } from "../../widgets/Message";
 import { Mixed } from "../../widgets/Mixed";
 import { Field } from "../../widgets/Field";
 import { usePostAction } from "../../widgets/saveAction";
@@ -61,7 +62,7 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
   if (failure)
     return (
       <div className="screen">
-        <div className="error">{failure}</div>
+        <Message tone="error" block text={failure} />
       </div>
     );
   if (!answer)
@@ -325,7 +326,7 @@ function VoidBox({ docId, docDate, onCancel, onVoided }: { docId: number; docDat
           تراجع
         </button>
       </div>
-      {action.error ? <div className="error">{action.error}</div> : null}
+      <Message tone="error" block text={action.error} />
     </div>
   );
 }
@@ -359,7 +360,7 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
   if (loadError)
     return (
       <div className="card allocation-panel no-print">
-        <div className="error">{loadError}</div>
+        <Message tone="error" block text={loadError} />
       </div>
     );
   if (!invoices) return null;
@@ -416,7 +417,7 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
                   }}
                   className="alloc-amount"
                 />
-                {check.over[i] ? <div className="error">أكبر من المتبقي</div> : null}
+                {check.over[i] ? <Message tone="error" block text="أكبر من المتبقي" /> : null}
               </td>
             </tr>
           ))}
@@ -426,8 +427,8 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
         <button type="button" className="primary alloc-save" disabled={!check.canSave || action.busy} onClick={() => void save()}>
           حفظ التوزيع ({formatMoney(check.sum)})
         </button>
-        {check.tooMuch ? <span className="error">المجموع أكبر من المتبقي من السند</span> : null}
-        {action.error ? <span className="error">{action.error}</span> : null}
+        {check.tooMuch ? <Message tone="error" text="المجموع أكبر من المتبقي من السند" /> : null}
+        <Message tone="error" text={action.error} />
       </div>
     </div>
   );

@@ -10,6 +10,7 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { PartyPicker } from "../../widgets/Picker";
 import { saveShortcut, usePostAction } from "../../widgets/saveAction";
 import { useUnsaved } from "../../widgets/unsaved";
@@ -133,7 +134,7 @@ export function JournalForm({ info, posted }: ScreenProps) {
           <tfoot>
             <tr className="r-total journal-foot">
               <td colSpan={2}>
-                الإجمالي {sums.debit !== sums.credit ? <span className="error journal-diff">— الفرق {formatMoney(diff)}</span> : null}
+                الإجمالي {sums.debit !== sums.credit ? <Message tone="error" className="journal-diff" text={`— الفرق ${formatMoney(diff)}`} /> : null}
               </td>
               <td className="cell-num journal-debit">{formatMoney(sums.debit)}</td>
               <td className="cell-num journal-credit">{formatMoney(sums.credit)}</td>
@@ -154,7 +155,7 @@ export function JournalForm({ info, posted }: ScreenProps) {
         >
           حفظ (Ctrl+S)
         </button>
-        {action.error ? <span className="error save-error">{action.error}</span> : null}
+        <Message tone="error" className="save-error" text={action.error} />
       </div>
     </div>
   );

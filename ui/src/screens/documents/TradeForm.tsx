@@ -11,6 +11,7 @@ import { AccountSelect } from "../../widgets/AccountSelect";
 import { activeAccounts, type Account } from "../../widgets/accounts";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { ItemPicker, PartyPicker, Picker } from "../../widgets/Picker";
 import { saveShortcut, usePostAction } from "../../widgets/saveAction";
 import { useUnsaved } from "../../widgets/unsaved";
@@ -192,7 +193,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
           </Field>
         </div>
         {returnMessage ? (
-          <div className="error return-message">{returnMessage}</div>
+          <Message tone="error" block className="return-message" text={returnMessage} />
         ) : source ? (
           <div className="muted return-note">
             السطور اتملت من الفاتورة رقم {source.number} بالكمية اللي لسه ممكن ترجع. قلّل الكمية أو امسح السطر اللي مش راجع.
@@ -354,7 +355,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
           <button type="button" className="primary save" disabled={action.busy} onClick={() => void save()}>
             حفظ (Ctrl+S)
           </button>
-          {action.error ? <span className="error save-error">{action.error}</span> : null}
+          <Message tone="error" className="save-error" text={action.error} />
         </div>
         <div className="totals trade-totals">
           <span>إجمالي السطور</span>

@@ -9,6 +9,7 @@ import { AccountSelect } from "../../widgets/AccountSelect";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { saveShortcut, usePostAction } from "../../widgets/saveAction";
 import type { TxKind } from "./employees";
 
@@ -72,7 +73,7 @@ export function EmployeeTxForm({ employee, tx, cashAccounts, onDone }: Props) {
         <button type="button" className="primary" disabled={save.busy} onClick={() => void doSave()}>
           تسجيل (Ctrl+S)
         </button>
-        {save.error ? <span className="error">{save.error}</span> : null}
+        <Message tone="error" text={save.error} />
       </div>
     </div>
   );

@@ -10,6 +10,7 @@ import {
   type ErpReport,
 } from "../../client/commands";
 import { errorText } from "../../client/invoke";
+import { Message } from "../../widgets/Message";
 import { BusyBar } from "./BusyBar";
 import { accessPairs, accessSummaryPairs, accessTitle, erpPairs, type Pair } from "./texts";
 import { Mixed } from "../../widgets/Mixed";
@@ -52,7 +53,7 @@ export function ErpPanel(props: WholePanelProps) {
 export function AccessPanel({ summary, ...props }: WholePanelProps & { summary: AccessSummary }) {
   return (
     <div className="card form-grid import-whole access-panel">
-      <div className="ok access-title">{accessTitle(summary.shop)}</div>
+      <Message tone="ok" block className="access-title" text={accessTitle(summary.shop)} />
       <Pairs pairs={accessSummaryPairs(summary)} />
       <div className="muted">
         {FIRST_RUN_NOTE}
@@ -135,11 +136,7 @@ function WholeImport<R extends Report>({
           <button type="button" className="primary preview-btn" disabled={locked} onClick={() => void doPreview()}>
             {running === "preview" ? "جاري التسجيل…" : "معاينة"}
           </button>
-          {previewError ? (
-            <span className="error preview-error">
-              <Mixed text={previewError} />
-            </span>
-          ) : null}
+          <Message tone="error" className="preview-error" text={previewError} />
         </div>
         {running === "preview" ? <BusyBar /> : null}
       </>
@@ -149,7 +146,7 @@ function WholeImport<R extends Report>({
     <>
       {show(report)}
       {applied ? (
-        <div className="ok import-message">اتنقلت البيانات. اتعملت نسخة احتياطية من الوضع اللي كان قبلها.</div>
+        <Message tone="ok" block className="import-message" text="اتنقلت البيانات. اتعملت نسخة احتياطية من الوضع اللي كان قبلها." />
       ) : (
         <>
           <div className="toolbar">
@@ -161,11 +158,7 @@ function WholeImport<R extends Report>({
             >
               اعتماد الاستيراد
             </button>
-            {applyError ? (
-              <span className="error apply-error">
-                <Mixed text={applyError} />
-              </span>
-            ) : null}
+            <Message tone="error" className="apply-error" text={applyError} />
           </div>
           {running === "apply" ? <BusyBar text="جاري نقل البيانات…" /> : null}
         </>

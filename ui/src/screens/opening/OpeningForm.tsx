@@ -10,6 +10,7 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { ItemPicker, PartyPicker } from "../../widgets/Picker";
 import { saveShortcut, usePostAction } from "../../widgets/saveAction";
 import { useUnsaved } from "../../widgets/unsaved";
@@ -226,11 +227,11 @@ function OpeningEntry({ info, reload, go }: ScreenProps) {
         <span className="opening-sides">
           مدين <b>{formatMoney(f.debit)}</b> — دائن <b>{formatMoney(f.credit)}</b>
         </span>
-        {differ ? <span className="error opening-diff">الفرق {formatMoney(Math.abs(f.debit - f.credit))}</span> : null}
+        {differ ? <Message tone="error" className="opening-diff" text={`الفرق ${formatMoney(Math.abs(f.debit - f.credit))}`} /> : null}
         <button type="button" className="primary save" disabled={action.busy || differ || f.debit === 0} onClick={() => void save()}>
           حفظ الأرصدة الافتتاحية (Ctrl+S)
         </button>
-        {action.error ? <span className="error save-error">{action.error}</span> : null}
+        <Message tone="error" className="save-error" text={action.error} />
       </div>
     </div>
   );

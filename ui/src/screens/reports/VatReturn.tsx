@@ -7,6 +7,8 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 import { usePostAction } from "../../widgets/saveAction";
 import { useReport } from "./loader";
 import { YearBar } from "./PeriodBar";
@@ -72,7 +74,9 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
         >
           تسجيل سداد للمصلحة
         </button>
-        {due ? <span className="muted">{`المستحق عن ${monthAndYear(due)}: ${formatMoney(due.end)}`}</span> : null}
+        {due ? <span className="muted">
+            <Mixed text={`المستحق عن ${monthAndYear(due)}: ${formatMoney(due.end)}`} />
+          </span> : null}
       </div>
     );
   }
@@ -119,7 +123,7 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
           إلغاء
         </button>
       </div>
-      {save.error ? <div className="error">{save.error}</div> : null}
+      <Message tone="error" block text={save.error} />
     </div>
   );
 }

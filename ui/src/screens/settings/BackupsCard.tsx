@@ -3,7 +3,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { backupsApi } from "../../client/commands";
 import type { BackupEntry } from "../../client/backups";
-import { Ltr } from "../../widgets/Mixed";
+import { Message } from "../../widgets/Message";
+import { Ltr, Mixed } from "../../widgets/Mixed";
 import { useSaveAction } from "../../widgets/saveAction";
 import { backupKind, backupSize, backupTime } from "./backups";
 
@@ -72,11 +73,11 @@ export function BackupsCard({ reload }: { reload: (notice?: string) => Promise<v
         </button>
         {message ? (
           <span className="ok">
-            {message.text}
+            <Mixed text={message.text} />
             <Ltr text={message.file} className="backup-name" />
           </span>
         ) : null}
-        {work.error ? <span className="error">{work.error}</span> : null}
+        <Message tone="error" text={work.error} />
       </div>
       {restoring !== null ? (
         <div className="warn-box restore-confirm">

@@ -9,7 +9,8 @@ import { showDate, today } from "../../format/dates";
 import type { ScreenProps } from "../../shell/screens";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
-import { Ltr, Mixed } from "../../widgets/Mixed";
+import { Message } from "../../widgets/Message";
+import { Ltr } from "../../widgets/Mixed";
 import { useSaveAction } from "../../widgets/saveAction";
 import { BackupsCard } from "./BackupsCard";
 import { PayrollSettingsCard } from "./PayrollSettingsCard";
@@ -101,12 +102,8 @@ function CompanyCard({ company, vatBp, message, onSaved, reload }: CompanyProps)
         <button type="button" className="primary" disabled={save.busy} onClick={() => void doSave()}>
           حفظ
         </button>
-        {message ? <span className="ok settings-message">{message}</span> : null}
-        {save.error ? (
-          <span className="error">
-            <Mixed text={save.error} />
-          </span>
-        ) : null}
+        <Message tone="ok" className="settings-message" text={message} />
+        <Message tone="error" text={save.error} />
       </div>
       <div className="muted">نسبة الضريبة: {percentText(vatBp)}%</div>
     </div>
@@ -181,16 +178,8 @@ function LockCard({ lockDate, message, onLocked, reload }: LockProps) {
         >
           إقفال
         </button>
-        {message ? (
-          <span className="ok settings-message">
-            <Mixed text={message} />
-          </span>
-        ) : null}
-        {refused || lock.error ? (
-          <span className="error lock-error">
-            <Mixed text={refused || lock.error} />
-          </span>
-        ) : null}
+        <Message tone="ok" className="settings-message" text={message} />
+        <Message tone="error" className="lock-error" text={refused || lock.error} />
       </div>
       {confirming !== null ? (
         <div className="warn-box lock-confirm">
@@ -239,12 +228,8 @@ function DepreciationCard({ same, message, onSaved, reload }: DepProps) {
             <option value="next">من الشهر التالي للشراء</option>
           </select>
         </Field>
-        {message ? <span className="ok settings-message">{message}</span> : null}
-        {error ? (
-          <span className="error">
-            <Mixed text={error} />
-          </span>
-        ) : null}
+        <Message tone="ok" className="settings-message" text={message} />
+        <Message tone="error" text={error} />
       </div>
       <div className="muted">القاعدة بتتطبق على الأصول اللي هتتسجل بعد كده. كل أصل مسجل بيفضل على القاعدة اللي اتسجل بيها.</div>
     </div>
