@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "import/workbook/fixture_files.h"
 #include "import/workbook/limits.h"
+#include "import/workbook/testing_ceiling.h"
 
 namespace {
 
@@ -77,6 +80,69 @@ TEST(OpenWorkbook, RefusesAnUploadAboveTheLimit) {
   auto book = open_workbook(std::move(bytes));
   ASSERT_FALSE(book.has_value());
   EXPECT_EQ(book.error().kind, Kind::TooLarge);
+}
+
+// Sets entry `index` of the sector table of a fixture::compound_file (its
+// table follows the 512-byte header) to `next`.
+void set_fat(std::string& file, std::uint32_t index, std::uint32_t next) {
+  std::memcpy(file.data() + 512 + 4 * index, &next, 4);
+}
+
+// A version 4 compound file (4096-byte sectors) whose header lists 109
+// sectors of its table, 111,616 entries, and whose one directory sector
+// names itself as the next: a chain walked to the table's length would
+// make a directory of 436 MiB out of a file of 454 KiB.
+std::string looping_directory_file() {
+  constexpr std::uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSect = 0xFFFFFFFD;
+  constexpr std::uint32_t kTable = 109;
+  std::string out("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  out += std::string(16, '\0');
+  put16(out, 0x3E);
+  put16(out, 4);
+  put16(out, 0xFFFE);
+  put16(out, 12);
+  put16(out, 6);
+  out += std::string(6, '\0');
+  for (std::uint32_t v : {0u, kTable, kTable, 0u, 4096u, kEnd, 0u, kEnd, 0u}) put32(out, v);
+  for (std::uint32_t i = 0; i < kTable; ++i) put32(out, i);
+  out.resize(4096, '\0');
+  for (std::uint32_t i = 0; i < kTable * 1024; ++i) put32(out, i < kTable ? kFatSect : i == kTable ? kTable : kFree);
+  out += std::string(4096, '\0');  // the directory sector
+  return out;
+}
+
+TEST(OpenWorkbook, ACompoundFileChainStopsAtItsFirstRepeatedSector) {
+  // The fixture's layout: the table in sector 0, the directory in sector 1,
+  // the workbook stream in sectors 2 to 9.
+  const std::string xls = fixture::xls_file(0x0600, "", "S", biff(0x0203, cell_head(0, 0) + fixture::f64(7)));
+  ASSERT_TRUE(open_workbook(xls).has_value());
+  std::string directory = xls, stream = xls, mini_table = xls;
+  set_fat(directory, 1, 1);
+  set_fat(stream, 5, 2);  // after four sectors back to the first
+  // A table of the small streams in two sectors, the one sector there named twice.
+  const std::uint32_t extra = static_cast<std::uint32_t>(xls.size() / 512 - 1);
+  mini_table += std::string(512, '\0');
+  set_fat(mini_table, extra, extra);
+  std::memcpy(mini_table.data() + 60, &extra, 4);
+  const std::uint32_t two = 2;
+  std::memcpy(mini_table.data() + 64, &two, 4);
+  struct Case { const char* name; std::string bytes; };
+  for (const Case& c : {Case{"the directory's sector names itself", directory},
+                        Case{"the workbook stream's chain loops", stream},
+                        Case{"the table of small streams loops", mini_table}}) {
+    auto book = open_workbook(c.bytes);
+    EXPECT_FALSE(book.has_value()) << c.name;
+    if (!book) {
+      EXPECT_EQ(book.error().kind, Kind::Damaged) << c.name << ": " << book.error().detail;
+    }
+  }
+
+  // Refused before it is walked far: within a few MiB of memory.
+  const std::string looping = looping_directory_file();
+  EXPECT_TRUE(testing_ceiling::within(32u << 20, [&] {
+    auto book = open_workbook(looping);
+    return !book.has_value() && book.error().kind == Kind::Damaged;
+  }));
 }
 
 TEST(ReadSheet, APartThatUnpacksPastItsDeclaredSizeIsRefused) {
