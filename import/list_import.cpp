@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 
 #include "import/conversions.h"
@@ -49,7 +51,7 @@ std::optional<std::size_t> column_of(const std::vector<ListColumn>& columns, Lis
 }
 
 // The detected columns of one candidate heading row.
-std::vector<ListColumn> heading_columns(const GridRow& row,
+std::vector<ListColumn> heading_columns(const Grid::Row& row,
                                         const std::vector<std::pair<ListField, std::vector<std::string>>>& keys) {
   std::vector<std::string> cell_keys;
   cell_keys.reserve(row.size());
@@ -79,6 +81,39 @@ Result<std::unordered_set<std::string>> names_in_books(Conn& c, ListKind kind) {
   }
   return keys;
 }
+
+// The names met earlier in the file, by the hash of their key and the grid
+// row that held them: eight bytes a name in an open table sized for every
+// row at once. Equal hashes are settled by the earlier row's own key, so
+// two names count as the same exactly when their keys are equal.
+class SeenNames {
+ public:
+  explicit SeenNames(std::size_t rows) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * rows) capacity *= 2;
+    slots_.assign(capacity, 0);
+  }
+
+  // True when `key`, the key of grid row `row`, was not met before (it is
+  // then kept); `key_of(r)` gives the key of an earlier row r.
+  template <class KeyOf>
+  bool insert(const std::string& key, std::size_t row, const KeyOf& key_of) {
+    const std::uint64_t h = std::hash<std::string_view>{}(key);
+    const std::uint64_t tag = h >> 32;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+      const std::uint64_t slot = slots_[i];
+      if (slot == 0) {
+        slots_[i] = tag << 32 | (static_cast<std::uint64_t>(row) + 1);
+        return true;
+      }
+      if (slot >> 32 == tag && key_of(static_cast<std::size_t>((slot & 0xFFFFFFFFu) - 1)) == key) return false;
+    }
+  }
+
+ private:
+  std::vector<std::uint64_t> slots_;  // 0: empty; else the tag above the row + 1
+};
 
 std::string joined(const std::vector<std::string>& problems) {
   std::string out;
@@ -147,45 +182,44 @@ std::int64_t list_number(const std::vector<ListColumn>& columns, const Grid& gri
   return saturating_scale(value, 100);
 }
 
-Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
+Result<ListHeading> list_heading(ListKind kind, const Grid& grid) {
   std::vector<std::pair<ListField, std::vector<std::string>>> keys;
   for (ListField f : list_fields(kind)) {
     std::vector<std::string> field_keys;
     for (std::string_view s : synonyms(f)) field_keys.push_back(normalize_name(s));
     keys.emplace_back(f, std::move(field_keys));
   }
-
-  ListRows out;
-  std::optional<std::size_t> heading;
-  for (std::size_t r = 0; r < std::min(grid.size(), kHeadingRows) && !heading; ++r) {
+  for (std::size_t r = 0; r < std::min(grid.size(), kHeadingRows); ++r) {
     auto found = heading_columns(grid[r], keys);
-    if (column_of(found, ListField::name)) {
-      heading = r;
-      out.columns = std::move(found);
-    }
+    if (column_of(found, ListField::name)) return ListHeading{r, std::move(found)};
   }
-  if (!heading) return invalid(kNoNameColumnText);
+  return invalid(kNoNameColumnText);
+}
 
+Status list_check_rows(Conn& c, ListKind kind, const Grid& grid, const ListHeading& heading,
+                       const std::function<Status(ListRow&)>& visit) {
+  const std::vector<ListColumn>& columns = heading.columns;
   const auto in_books = TRY(names_in_books(c, kind));
-  std::unordered_set<std::string> in_file;
   const auto text_of = [&](std::size_t r, ListField f) {
-    auto col = column_of(out.columns, f);
+    auto col = column_of(columns, f);
     return col ? cell_text(cell_at(grid, r, *col)) : std::string();
   };
+  SeenNames in_file(grid.size() - heading.row);
+  const auto key_of = [&](std::size_t r) { return normalize_name(text_of(r, ListField::name)); };
 
-  for (std::size_t r = *heading + 1; r < grid.size(); ++r) {
+  for (std::size_t r = heading.row + 1; r < grid.size(); ++r) {
     ListRow row;
     bool all_empty = true;
-    for (const ListColumn& col : out.columns) {
+    for (const ListColumn& col : columns) {
       row.values.push_back(cell_text(cell_at(grid, r, col.index)));
       all_empty = all_empty && row.values.back().empty();
     }
     if (all_empty) continue;
 
     std::vector<std::string> problems;
-    row.credit_limit = list_number(out.columns, grid, r, ListField::credit_limit, problems);
-    row.sale_price = list_number(out.columns, grid, r, ListField::sale_price, problems);
-    row.reorder_milli = saturating_mul(list_number(out.columns, grid, r, ListField::reorder, problems), 10);
+    row.credit_limit = list_number(columns, grid, r, ListField::credit_limit, problems);
+    row.sale_price = list_number(columns, grid, r, ListField::sale_price, problems);
+    row.reorder_milli = saturating_mul(list_number(columns, grid, r, ListField::reorder, problems), 10);
 
     row.name = text_of(r, ListField::name);
     if (row.name.empty()) {
@@ -193,7 +227,7 @@ Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
     } else {
       std::string key = normalize_name(row.name);
       if (in_books.contains(key)) problems.emplace_back("موجود بالفعل في البرنامج");
-      else if (!in_file.insert(std::move(key)).second) problems.emplace_back("متكرر في الملف");
+      else if (!in_file.insert(key, r, key_of)) problems.emplace_back("متكرر في الملف");
     }
 
     row.unit = text_of(r, ListField::unit);
@@ -202,8 +236,19 @@ Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
     if (auto address = text_of(r, ListField::address); !address.empty()) row.address = std::move(address);
     if (!problems.empty()) row.error = joined(problems);
     row.row = r + 1;
-    out.rows.push_back(std::move(row));
+    TRYV(visit(row));
   }
+  return {};
+}
+
+Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
+  ListHeading heading = TRY(list_heading(kind, grid));
+  ListRows out;
+  TRYV(list_check_rows(c, kind, grid, heading, [&](ListRow& row) -> Status {
+    out.rows.push_back(std::move(row));
+    return {};
+  }));
+  out.columns = std::move(heading.columns);
   return out;
 }
 
@@ -218,25 +263,47 @@ ListPreview list_preview_build(const ListRows& rows) {
   return p;
 }
 
+namespace {
+
+// One clean row into the books; the refusal names the row.
+Status insert_row(Conn& c, ListKind kind, const ListRow& r) {
+  Result<std::int64_t> id;
+  if (kind == ListKind::items) {
+    id = item_create(c, NewItem{r.name, r.unit, r.sale_price, r.reorder_milli, false});
+  } else {
+    const bool supplier = kind == ListKind::suppliers;
+    id = party_create(c, supplier ? PartyKind::Supplier : PartyKind::Customer,
+                      NewParty{r.name, r.phone, r.address, supplier ? 0 : r.credit_limit});
+  }
+  if (!id) return invalid("الصف " + std::to_string(r.row) + " (" + r.name + "): " + error_text(id.error()));
+  return {};
+}
+
+}  // namespace
+
 Result<std::int64_t> list_insert(Conn& c, ListKind kind, const ListRows& rows) {
   auto tx = TRY(Tx::begin(c));
   std::int64_t inserted = 0;
   for (const ListRow& r : rows.rows) {
     if (r.error) continue;
-    Result<std::int64_t> id;
-    if (kind == ListKind::items) {
-      id = item_create(c, NewItem{r.name, r.unit, r.sale_price, r.reorder_milli, false});
-    } else {
-      const bool supplier = kind == ListKind::suppliers;
-      id = party_create(c, supplier ? PartyKind::Supplier : PartyKind::Customer,
-                        NewParty{r.name, r.phone, r.address, supplier ? 0 : r.credit_limit});
-    }
-    if (!id) {
-      // The transaction rolls back as it goes out of scope.
-      return invalid("الصف " + std::to_string(r.row) + " (" + r.name + "): " + error_text(id.error()));
-    }
+    // A refusal rolls the transaction back as it goes out of scope.
+    TRYV(insert_row(c, kind, r));
     ++inserted;
   }
+  TRYV(tx.commit());
+  return inserted;
+}
+
+Result<std::int64_t> list_apply_rows(Conn& c, ListKind kind, const Grid& grid) {
+  const ListHeading heading = TRY(list_heading(kind, grid));
+  auto tx = TRY(Tx::begin(c));
+  std::int64_t inserted = 0;
+  TRYV(list_check_rows(c, kind, grid, heading, [&](ListRow& r) -> Status {
+    if (r.error) return {};
+    TRYV(insert_row(c, kind, r));
+    ++inserted;
+    return {};
+  }));
   TRYV(tx.commit());
   return inserted;
 }

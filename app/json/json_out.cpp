@@ -8,57 +8,57 @@ void JsonOut::before_value() {
     return;
   }
   if (!empty_.empty()) {
-    if (!empty_.back()) buf_ += ',';
+    if (!empty_.back()) put(',');
     empty_.back() = false;
   }
 }
 
 JsonOut& JsonOut::begin_object() {
   before_value();
-  buf_ += '{';
+  put('{');
   empty_.push_back(true);
   return *this;
 }
 
 JsonOut& JsonOut::end_object() {
-  buf_ += '}';
+  put('}');
   empty_.pop_back();
   return *this;
 }
 
 JsonOut& JsonOut::begin_array() {
   before_value();
-  buf_ += '[';
+  put('[');
   empty_.push_back(true);
   return *this;
 }
 
 JsonOut& JsonOut::end_array() {
-  buf_ += ']';
+  put(']');
   empty_.pop_back();
   return *this;
 }
 
 JsonOut& JsonOut::key(std::string_view k) {
   if (!empty_.empty()) {
-    if (!empty_.back()) buf_ += ',';
+    if (!empty_.back()) put(',');
     empty_.back() = false;
   }
-  buf_ += json_dump(Json(std::string(k)));
-  buf_ += ':';
+  put(json_dump(Json(std::string(k))));
+  put(':');
   after_key_ = true;
   return *this;
 }
 
 JsonOut& JsonOut::value(std::int64_t v) {
   before_value();
-  buf_ += std::to_string(v);
+  put(std::to_string(v));
   return *this;
 }
 
 JsonOut& JsonOut::value(bool v) {
   before_value();
-  buf_ += v ? "true" : "false";
+  put(v ? "true" : "false");
   return *this;
 }
 
@@ -66,12 +66,12 @@ JsonOut& JsonOut::value(std::string_view v) {
   before_value();
   // The same escaping, and the same replacement of invalid UTF-8, as every
   // other answer of the program.
-  buf_ += json_dump(Json(std::string(v)));
+  put(json_dump(Json(std::string(v))));
   return *this;
 }
 
 JsonOut& JsonOut::null() {
   before_value();
-  buf_ += "null";
+  put("null");
   return *this;
 }
