@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "import/cell.h"
+#include "import/upload_limit.h"
 #include "import/workbook/workbook.h"
 #include "ledger/core/error.h"
 
@@ -29,10 +30,6 @@ std::string upload_name(std::string_view header);
 // A name of at least four bytes ending in ".csv" or ".txt" (after
 // lower-casing) is read as CSV; any other, the empty name too, as a workbook.
 bool upload_is_csv(std::string_view header);
-
-// The answer to an upload of any kind (list, ERP workbook, Access file)
-// above kMaxUploadBytes, refused before anything reads it.
-inline constexpr std::string_view kUploadTooLargeText = "الملف كبير أوي: أكبر من 100 ميجا";
 
 // Opens an upload: refused above kMaxUploadBytes with kUploadTooLargeText,
 // then read as CSV (its reader's error texts) or opened as a workbook
