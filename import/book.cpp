@@ -8,11 +8,18 @@ Result<Workbook> open_book(std::string bytes) {
   return std::move(*book);
 }
 
+std::string sheet_missing_text(std::string_view name) {
+  return "الشيت \"" + std::string(name) + "\" مش موجود في الملف";
+}
+
+std::string sheet_too_large_text(std::string_view name) {
+  return "الشيت \"" + std::string(name) + "\" كبير أوي على البرنامج";
+}
+
 Result<Grid> sheet_grid(const Workbook& book, std::string_view name) {
   auto sheet = read_sheet(book, name);
-  if (!sheet && sheet.error().kind == ReadError::Kind::TooLarge)
-    return invalid("الشيت \"" + std::string(name) + "\" كبير أوي على البرنامج");
-  if (!sheet) return invalid("الشيت \"" + std::string(name) + "\" مش موجود في الملف");
+  if (!sheet && sheet.error().kind == ReadError::Kind::TooLarge) return invalid(sheet_too_large_text(name));
+  if (!sheet) return invalid(sheet_missing_text(name));
   return grid_of(std::move(*sheet));
 }
 

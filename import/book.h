@@ -18,6 +18,10 @@ inline constexpr std::string_view kNotWorkbookText = "الملف ده مش Excel
 // from the content. Fails with kNotWorkbookText.
 Result<Workbook> open_book(std::string bytes);
 
+// الشيت "<name>" مش موجود في الملف, and الشيت "<name>" كبير أوي على البرنامج.
+std::string sheet_missing_text(std::string_view name);
+std::string sheet_too_large_text(std::string_view name);
+
 // The grid of the sheet whose name equals `name` byte for byte. A sheet past
 // the reader's limits (its cells, its texts, or a part that unpacks past its
 // size) fails with الشيت "<name>" كبير أوي على البرنامج; any other the

@@ -14,7 +14,6 @@ constexpr std::string_view kNotUtf8WithMark = "الملف مش UTF-8";
 constexpr std::string_view kNotUtf8 = "الملف مش UTF-8. احفظه من Excel كـ \"CSV UTF-8\".";
 constexpr std::string_view kNotUtf16 = "الملف مش مفهوم";
 constexpr std::string_view kTooManyCells = "الملف كبير أوي: فيه أكتر من 2000000 خانة";
-constexpr std::string_view kTooMuchText = "الملف كبير أوي على البرنامج";
 
 // Strict UTF-16 in the given byte order; an odd last byte is ignored.
 bool decode_utf16(std::string_view bytes, bool big_endian, std::string& out) {
@@ -143,13 +142,13 @@ Result<Grid> read_csv(std::string_view bytes) {
       if (field.size() < kMaxCellBytes) field += c;
     }
     if (cells > kMaxCsvCells) return invalid(kTooManyCells);
-    if (text_bytes > kMaxSheetTextBytes) return invalid(kTooMuchText);
+    if (text_bytes > kMaxSheetTextBytes) return invalid(kCsvTooLargeText);
   }
   if (!field.empty() || !row.empty()) {
     finish_field();
     finish_row();
   }
   if (cells > kMaxCsvCells) return invalid(kTooManyCells);
-  if (text_bytes > kMaxSheetTextBytes) return invalid(kTooMuchText);
+  if (text_bytes > kMaxSheetTextBytes) return invalid(kCsvTooLargeText);
   return rows;
 }

@@ -8,6 +8,10 @@
 #include "import/cell.h"
 #include "ledger/core/error.h"
 
+// The answer to a CSV file past what the program takes beyond its cells (its
+// texts, or what its preview would be).
+inline constexpr std::string_view kCsvTooLargeText = "الملف كبير أوي على البرنامج";
+
 // The most cells (every row counting at least one) read_csv keeps: the same
 // bound as a worksheet's, so an upload of nothing but line feeds cannot
 // exhaust memory.

@@ -7,6 +7,8 @@
 #include <unordered_set>
 
 #include "import/conversions.h"
+#include "import/csv.h"
+#include "import/workbook/limits.h"
 #include "import/saturating.h"
 #include "ledger/core/try.h"
 #include "ledger/master/items.h"
@@ -82,37 +84,40 @@ Result<std::unordered_set<std::string>> names_in_books(Conn& c, ListKind kind) {
   return keys;
 }
 
-// The names met earlier in the file, by the hash of their key and the grid
-// row that held them: eight bytes a name in an open table sized for every
-// row at once. Equal hashes are settled by the earlier row's own key, so
-// two names count as the same exactly when their keys are equal.
+// The names met earlier in the file, by a few bits of the hash of their
+// key and the grid row that held them: four bytes a name in an open table
+// sized for every row at once (two thirds full at most). Equal bits are settled by the earlier row's
+// own key, so two names count as the same exactly when their keys are equal.
 class SeenNames {
  public:
-  explicit SeenNames(std::size_t rows) {
-    std::size_t capacity = 16;
-    while (capacity < 2 * rows) capacity *= 2;
-    slots_.assign(capacity, 0);
-  }
+  // Precondition: rows < kRows (a grid holds at most 2,000,000).
+  explicit SeenNames(std::size_t rows) : slots_(rows + rows / 2 + 16, 0) {}
 
   // True when `key`, the key of grid row `row`, was not met before (it is
   // then kept); `key_of(r)` gives the key of an earlier row r.
   template <class KeyOf>
   bool insert(const std::string& key, std::size_t row, const KeyOf& key_of) {
     const std::uint64_t h = std::hash<std::string_view>{}(key);
-    const std::uint64_t tag = h >> 32;
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
-      const std::uint64_t slot = slots_[i];
+    const std::uint32_t tag = static_cast<std::uint32_t>(h >> (64 - kTagBits));
+    const std::size_t n = slots_.size();
+    for (std::size_t i = static_cast<std::size_t>(h % n);; i = i + 1 == n ? 0 : i + 1) {
+      const std::uint32_t slot = slots_[i];
       if (slot == 0) {
-        slots_[i] = tag << 32 | (static_cast<std::uint64_t>(row) + 1);
+        slots_[i] = tag << kRowBits | static_cast<std::uint32_t>(row + 1);
         return true;
       }
-      if (slot >> 32 == tag && key_of(static_cast<std::size_t>((slot & 0xFFFFFFFFu) - 1)) == key) return false;
+      if (slot >> kRowBits == tag && key_of((slot & (kRows - 1)) - 1) == key) return false;
     }
   }
 
+  static constexpr int kRowBits = 22;
+  static constexpr std::size_t kRows = std::size_t{1} << kRowBits;
+  // Every grid a reader gives has fewer rows (one cell at least each).
+  static_assert(kMaxSheetCells < kRows && kMaxCsvCells < kRows);
+
  private:
-  std::vector<std::uint64_t> slots_;  // 0: empty; else the tag above the row + 1
+  static constexpr int kTagBits = 32 - kRowBits;
+  std::vector<std::uint32_t> slots_;  // 0: empty; else the tag above the row + 1
 };
 
 std::string joined(const std::vector<std::string>& problems) {

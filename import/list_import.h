@@ -74,7 +74,8 @@ struct ListHeading {
 // The heading as list_rows finds it (below). Fails with kNoNameColumnText.
 Result<ListHeading> list_heading(ListKind kind, const Grid& grid);
 
-// The checks of list_rows, one row at a time, for a grid of any length: each
+// The checks of list_rows, one row at a time, for a grid of any length the
+// readers give (at most kMaxSheetCells rows): each
 // checked row goes to `visit` in grid order and is dropped after it, and the
 // names met earlier in the file are kept as hashes of their keys with the
 // row that held them, not as texts. A failure of `visit` ends the walk with
@@ -98,6 +99,12 @@ Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid);
 // half away from zero and held within the signed 64-bit range.
 std::int64_t list_number(const std::vector<ListColumn>& columns, const Grid& grid, std::size_t row, ListField field,
                          std::vector<std::string>& problems);
+
+// The preview's answer of one sheet or file may take at most this many
+// bytes: its rows repeat each cell's text, write a number as all its digits
+// and add each row's problems, so a sheet within its own limits can still
+// make an answer of a gigabyte. Past it the sheet is too large.
+inline constexpr std::size_t kMaxListPreviewBytes = 144u << 20;
 
 // What the preview shows.
 struct ListPreview {

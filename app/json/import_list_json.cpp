@@ -43,7 +43,7 @@ std::string list_preview_json(const ListPreview& p) {
   return o.take();
 }
 
-Result<std::string> list_preview_answer(Conn& c, ListKind kind, const Grid& grid) {
+Result<std::string> list_preview_answer(Conn& c, ListKind kind, const Grid& grid, std::string_view too_large) {
   const ListHeading heading = TRY(list_heading(kind, grid));
   std::vector<std::string> labels;
   for (const ListColumn& col : heading.columns) labels.emplace_back(list_field_label(col.field));
@@ -60,6 +60,7 @@ Result<std::string> list_preview_answer(Conn& c, ListKind kind, const Grid& grid
   };
   JsonOut measure = JsonOut::measuring();
   TRYV(write(measure));
+  if (measure.size() > kMaxListPreviewBytes) return invalid(too_large);
   JsonOut o;
   o.reserve(measure.size());
   TRYV(write(o));

@@ -21,5 +21,6 @@ std::string list_preview_json(const ListPreview& p);
 // rows never held: the checks run twice, once to measure the answer and once
 // to write it into a buffer of exactly that size, so that the answer for two
 // million rows takes its own size once and nothing besides. Fails as
-// list_rows does.
-Result<std::string> list_preview_answer(Conn& c, ListKind kind, const Grid& grid);
+// list_rows does, and with `too_large` when the answer would pass
+// kMaxListPreviewBytes.
+Result<std::string> list_preview_answer(Conn& c, ListKind kind, const Grid& grid, std::string_view too_large);

@@ -42,6 +42,7 @@ class JsonOut {
   // A value inside an array is preceded by a comma unless it is the first;
   // after key() the value follows at once.
   void before_value();
+  void string(std::string_view v);  // a JSON string, escaped
   void put(char c) {
     if (measuring_) ++measured_;
     else buf_ += c;

@@ -217,6 +217,7 @@ BookResult<XlsBook> xls_open(std::string stream) {
     }
     pos = r.end;
   }
+  book.strings.shrink_to_fit();
   if (!book.biff8) {
     CodePage cp(book.code_page);
     for (std::size_t i = 0; i < book.sheets.size(); ++i) book.sheets[i].name = bytes_text(raw_names[i].first, cp);

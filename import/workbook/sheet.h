@@ -17,9 +17,9 @@ struct SheetCell {
     Error,    // an error value such as #DIV/0!
     IsoTime,  // a time or duration the file keeps only as ISO text
   };
-  std::uint32_t row = 0;  // zero-based
-  std::uint32_t col = 0;  // zero-based
-  Kind kind = Kind::Number;
+  std::uint32_t row = 0;      // zero-based
+  std::uint32_t col : 24 = 0;  // zero-based, below kMaxSheetCells; with the kind in one word,
+  Kind kind : 8 = Kind::Number;  // so that a sheet of two million cells takes 16 MB less
   double number = 0;
   std::string text;
 };

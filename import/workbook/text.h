@@ -52,6 +52,12 @@ class StringTable {
   // Precondition: i < size().
   std::string_view at(std::size_t i) const;
   std::size_t text_bytes() const { return text_.size(); }
+  // Gives back what the table reserved past its strings while it grew (its
+  // buffer doubles, up to twice the text); called once it is complete.
+  void shrink_to_fit() {
+    text_.shrink_to_fit();
+    ends_.shrink_to_fit();
+  }
 
  private:
   std::string text_;

@@ -243,6 +243,7 @@ BookResult<XlsbBook> xlsb_open(const ZipArchive& zip, std::string_view workbook_
     if (!sst) return std::unexpected(sst.error());
     auto ok = xlsb_parse_strings(*sst, book.strings);
     if (!ok) return std::unexpected(ok.error());
+    book.strings.shrink_to_fit();
     break;
   }
   return book;

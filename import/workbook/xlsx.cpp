@@ -341,6 +341,7 @@ BookResult<XlsxBook> xlsx_open(const ZipArchive& zip, std::string_view workbook_
     if (ok) ok = p.feed({}, true);
     if (h.too_large) return read_fail(ReadError::Kind::TooLarge, "shared strings");
     if (!ok) return damaged("shared strings: " + p.error());
+    book.strings.shrink_to_fit();
   }
   return book;
 }
