@@ -19,5 +19,7 @@ Result<BookFacts> book_facts_read(Conn& c) {
                                   "WHERE d.kind = 'sale'"))
                       .value_or(TRY(sql_i64(c, "SELECT coalesce(max(id), 0) FROM docs WHERE kind = 'sale'")));
   f.search = "حسانين";
+  f.spelt_customer = "احمد";
+  f.spelt_item = "ارز";
   return f;
 }

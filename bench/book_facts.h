@@ -1,7 +1,7 @@
 #pragma once
 // What the statement probes ask about, read from the book once it stands:
 // its last date and year, the busiest customer, the main cash account, a
-// recent credit sale and a search text.
+// recent credit sale and the search texts.
 #include <cstdint>
 #include <string>
 
@@ -17,6 +17,8 @@ struct BookFacts {
   std::int64_t main_cash = 0;         // the account of acc.cash
   std::int64_t recent_sale = 0;       // the latest credit sale that has an allocation
   std::string search;                 // a family name that many customers share
+  std::string spelt_customer;         // a first name as typed without its hamza (أحمد as احمد)
+  std::string spelt_item;             // a good's name as typed without its hamza (أرز as ارز)
 };
 
 Result<BookFacts> book_facts_read(Conn& c);

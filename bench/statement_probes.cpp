@@ -72,6 +72,13 @@ std::vector<StatementProbe> statement_probes(const BookFacts& f, const std::file
                {{"kind", "sale"}, {"search", ""}, {"offset", 0}, {"limit", 50}}, {}, 20 * kMs});
   p.push_back({"docs_list", "sales, search by name",
                {{"kind", "sale"}, {"search", f.search}, {"offset", 0}, {"limit", 50}}, {}, 20 * kMs});
+  p.push_back({"docs_list", "sales, search by a name spelt otherwise",
+               {{"kind", "sale"}, {"search", f.spelt_customer}, {"offset", 0}, {"limit", 50}}, {}, 20 * kMs});
+  p.push_back({"parties_search", "customers, a name spelt otherwise",
+               {{"kind", "customer"}, {"q", f.spelt_customer}}, {}, 20 * kMs});
+  p.push_back({"parties_search", "customers, a name no one has", {{"kind", "customer"}, {"q", "ززز"}}, {},
+               20 * kMs});
+  p.push_back({"items_search", "a name spelt otherwise", {{"q", f.spelt_item}}, {}, 20 * kMs});
   const std::int64_t sale = f.recent_sale;
   p.push_back({"doc_get", "a credit sale", {{"id", sale}}, [=](Conn& c) { return doc_get_direct(c, sale); },
                20 * kMs});

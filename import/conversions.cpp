@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "import/unicode.h"
 #include "ledger/core/text.h"
 
 std::string cell_text(const Cell& cell) {
@@ -172,21 +171,4 @@ std::optional<std::string> excel_date(double serial) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", static_cast<long long>(year), month, day);
   return std::string(buf);
-}
-
-std::string normalize_name(std::string_view name) {
-  std::string lower = unicode_lower(trim_view(name));
-  std::string out;
-  out.reserve(lower.size());
-  for (std::size_t i = 0; i < lower.size(); ++i) {
-    char c = lower[i];
-    // أ (D8 A3), إ (D8 A5), آ (D8 A2) → ا (D8 A7); ة (D8 A9) → ه (D9 87).
-    if (c == '\xD8' && i + 1 < lower.size()) {
-      char d = lower[i + 1];
-      if (d == '\xA3' || d == '\xA5' || d == '\xA2') { out += "\xD8\xA7"; ++i; continue; }
-      if (d == '\xA9') { out += "\xD9\x87"; ++i; continue; }
-    }
-    out += (c == '_' || c == '-') ? ' ' : c;
-  }
-  return out;
 }

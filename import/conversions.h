@@ -1,8 +1,9 @@
 #pragma once
 // The pure conversions every import reads cells through: a cell to text, to a
-// number or to a date, a typed number to a double, and a name to the key two
-// names are compared by. The stored codes, amounts and dates come from these
-// rules, so they are exact and shared by all importers.
+// number or to a date, and a typed number to a double. The stored codes,
+// amounts and dates come from these rules, so they are exact and shared by
+// all importers. Names are compared by the books' own key (normalize_name,
+// ledger/core/name_key.h).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,8 +37,3 @@ std::optional<double> parse_number(std::string_view text);
 // the years 0001 to 9999 (also for ±inf), so a damaged or absurd cell reads
 // as no date rather than an overflowed one.
 std::optional<std::string> excel_date(double serial);
-
-// The key a name is compared by: trimmed, Unicode lower case, أ إ آ as ا,
-// ة as ه, each underscore and hyphen-minus as a space. Nothing else changes
-// (inner runs of spaces and diacritics stay). Precondition: valid UTF-8.
-std::string normalize_name(std::string_view name);

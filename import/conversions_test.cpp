@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "import/saturating.h"
+#include "ledger/core/name_key.h"
 
 namespace {
 

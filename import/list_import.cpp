@@ -10,8 +10,10 @@
 #include "import/csv.h"
 #include "import/workbook/limits.h"
 #include "import/saturating.h"
+#include "ledger/core/name_key.h"
 #include "ledger/core/try.h"
 #include "ledger/master/items.h"
+#include "ledger/master/name_rules.h"
 #include "ledger/master/parties.h"
 
 namespace {
@@ -229,6 +231,8 @@ Status list_check_rows(Conn& c, ListKind kind, const Grid& grid, const ListHeadi
     row.name = text_of(r, ListField::name);
     if (row.name.empty()) {
       problems.emplace_back("الاسم فاضي");
+    } else if (auto rule = name_check(row.name); !rule) {
+      problems.push_back(error_text(rule.error()));
     } else {
       std::string key = normalize_name(row.name);
       if (in_books.contains(key)) problems.emplace_back("موجود بالفعل في البرنامج");
@@ -239,6 +243,7 @@ Status list_check_rows(Conn& c, ListKind kind, const Grid& grid, const ListHeadi
     if (row.unit.empty()) row.unit = kDefaultUnit;
     if (auto phone = text_of(r, ListField::phone); !phone.empty()) row.phone = std::move(phone);
     if (auto address = text_of(r, ListField::address); !address.empty()) row.address = std::move(address);
+    if (auto contact = contact_check(row.phone, row.address); !contact) problems.push_back(error_text(contact.error()));
     if (!problems.empty()) row.error = joined(problems);
     row.row = r + 1;
     TRYV(visit(row));

@@ -168,9 +168,47 @@ TEST_F(ListImport, NamesRepeatedInTheFileOrPresentInTheBooks) {
   const Grid both = {texts({"الاسم", "الحد الائتماني"}), texts({"علي", ""}), texts({"علي", "-"})};
   EXPECT_EQ(rows_of(ListKind::customers, both).rows[1].error, "الحد الائتماني: \"-\" مش رقم، متكرر في الملف");
 
+  // ى and ي, and digits written either way, are other names here: the
+  // searches read them as one, but the import's key unifies only the alef
+  // forms and the taa marbuta.
+  const ListRows spelt = rows_of(ListKind::customers, {texts({"الاسم"}), texts({"مصطفى"}), texts({"مصطفي"}),
+                                                       texts({"محل ٥"}), texts({"محل 5"})});
+  ASSERT_EQ(spelt.rows.size(), 4u);
+  for (const auto& row : spelt.rows) EXPECT_EQ(row.error, std::nullopt) << row.name;
+
   // Items compare against the items.
   ASSERT_TRUE(item_create(b.c, NewItem{"Bolt", "قطعة", 0, 0, false}));
   EXPECT_EQ(rows_of(ListKind::items, {texts({"item"}), texts({" bolt "})}).rows[0].error, "موجود بالفعل في البرنامج");
+}
+
+TEST_F(ListImport, NamesTheBooksRefuseAreTheRowsProblems) {
+  const std::string long_name(201, 'n'), long_address(201, 'a');
+  Grid g = {texts({"الاسم", "التليفون", "العنوان"})};
+  g.push_back(texts({long_name.c_str(), "", ""}));
+  g.push_back(GridRow{text_cell(std::string("A\0B", 3)), Cell{}, Cell{}});
+  g.push_back(texts({"\xE2\x80\xAE" "evil", "", ""}));
+  g.push_back(texts({"سليم", "", long_address.c_str()}));
+  g.push_back(texts({"عماد", std::string(201, '1').c_str(), ""}));
+  g.push_back(texts({std::string(200, 'n').c_str(), "0100", std::string(200, 'a').c_str()}));
+  const ListRows r = rows_of(ListKind::customers, g);
+  ASSERT_EQ(r.rows.size(), 6u);
+  const std::optional<std::string> expected[] = {
+      "الاسم طويل أوي: أكتر من 200 حرف",
+      "الاسم فيه حروف تحكم مش مسموح بيها",
+      "الاسم فيه حروف تحكم مش مسموح بيها",
+      "العنوان طويل أوي: أكتر من 200 حرف",
+      "التليفون طويل أوي: أكتر من 200 حرف",
+      std::nullopt,
+  };
+  for (std::size_t i = 0; i < r.rows.size(); ++i) EXPECT_EQ(r.rows[i].error, expected[i]) << i;
+  // Only the row within the rules goes in, and the apply goes through.
+  EXPECT_EQ(list_insert(b.c, ListKind::customers, r), 1);
+  EXPECT_EQ(b.count("SELECT count(*) FROM parties"), 1);
+  // The same for items, which have no phone or address.
+  const ListRows items = rows_of(ListKind::items, {texts({"الصنف"}), texts({long_name.c_str()}), texts({"\x1B[1m"})});
+  ASSERT_EQ(items.rows.size(), 2u);
+  EXPECT_EQ(items.rows[0].error, "الاسم طويل أوي: أكتر من 200 حرف");
+  EXPECT_EQ(items.rows[1].error, "الاسم فيه حروف تحكم مش مسموح بيها");
 }
 
 TEST_F(ListImport, InsertAddsTheCleanRowsAndSkipsTheOthers) {

@@ -1,10 +1,5 @@
 #include "import/unicode.h"
 
-#include <cstdint>
-
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -21,15 +16,4 @@ void append_utf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
-}
-
-std::string unicode_lower(std::string_view text) {
-  // The root locale: no Turkish or Lithuanian rules, but the final-sigma
-  // context of the full mapping.
-  icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-      icu::StringPiece(text.data(), static_cast<std::int32_t>(text.size())));
-  u.toLower(icu::Locale::getRoot());
-  std::string out;
-  u.toUTF8String(out);
-  return out;
 }

@@ -12,8 +12,9 @@ packages=(
   libzip-dev zlib1g-dev libexpat1-dev libicu-dev
   # the fuzz build: clang with libFuzzer
   clang-16 libclang-rt-16-dev
-  # the Access import: the ODBC driver manager and the Access driver
-  unixodbc-dev odbc-mdbtools
+  # the Access import: the ODBC driver manager and the Access driver, and the
+  # driver's own library, whose table definitions tell a cut file from a whole one
+  unixodbc-dev odbc-mdbtools mdbtools-dev
   # password hashes of other Argon2 implementations, for the tests
   argon2 python3-argon2
   # the window, its embedded interface, the updater and the spreadsheet export

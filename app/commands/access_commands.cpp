@@ -44,7 +44,8 @@ Reply cmd_import_access_open(const Call& call) {
     return reply_null();
   });
   if (!checked.ok()) return checked;
-  if (call.req.body.empty()) return reply_error(kNoFile);
+  // An empty upload is a file all the same: the reading refuses it as damaged.
+  if (!call.req.upload) return reply_error(kNoFile);
   // Refused before it is saved: a file cut to the limit would be read in part.
   if (call.req.body.size() > kMaxUploadBytes) return reply_error(kUploadTooLargeText);
   const std::string name = upload_name(call.req.file_name);

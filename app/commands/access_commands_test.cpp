@@ -25,6 +25,7 @@ Reply upload(TestApp& t, std::string bytes, std::string name) {
   r.cmd = "import_access_open";
   r.body = std::move(bytes);
   r.file_name = std::move(name);
+  r.upload = true;
   return dispatch(*t.app, r);
 }
 
@@ -76,7 +77,7 @@ TEST(AccessCommands, RefusalsKeepWhatTheSessionHeld) {
     std::string want;
   };
   const Case cases[] = {
-      {"", "shop.accdb", "مفيش ملف"},
+      {"", "shop.accdb", std::string(kAccessDamaged)},
       {"not an Access file\n", "notes.accdb", std::string(kAccessDamaged)},
       {slurp(kFiles / "nwind.mdb"), "nwind.mdb",
        "الملف ده مش من برنامج المحل القديم (ناقص الجداول: SalesInvoices، SalesInvoiceLines، Payments). لو ده برنامج "
@@ -90,6 +91,13 @@ TEST(AccessCommands, RefusalsKeepWhatTheSessionHeld) {
     EXPECT_EQ(r.error(), c.want) << c.name;
     EXPECT_TRUE(leftovers(t.dir.path).empty()) << c.name;
   }
+  // Arguments in place of a file.
+  Request args_only;
+  args_only.cmd = "import_access_open";
+  args_only.args = Json::object();
+  Reply r = dispatch(*t.app, args_only);
+  ASSERT_TRUE(r.failed());
+  EXPECT_EQ(r.error(), "مفيش ملف");
   std::lock_guard lock(t.app->acc.lock);
   ASSERT_TRUE(t.app->acc.value.data);
   EXPECT_EQ(t.app->acc.value.data->sales.size(), 60u);

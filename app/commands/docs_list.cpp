@@ -8,6 +8,7 @@
 #include "app/dispatch/handler_frame.h"
 #include "app/dispatch/read_reply.h"
 #include "app/json/json_opt.h"
+#include "ledger/core/name_key.h"
 #include "ledger/core/text.h"
 #include "ledger/core/try.h"
 #include "ledger/master/like_pattern.h"
@@ -18,26 +19,28 @@ namespace {
 #define DOC_NAME "coalesce(p.name, em.name, nullif(d.note, ''))"
 #define DOC_SOURCE \
   " FROM docs d LEFT JOIN parties p ON p.id = d.party_id LEFT JOIN employees em ON em.id = d.employee_id"
-// The documents of kind ?1 whose number is ?2 or whose name matches ?3,
-// as (id, number), found through the few names that match rather than by
-// testing every document's name: a document's name is its party's, else its
-// employee's, else its note. The indexes are named so that the planner,
+// The documents of kind ?1 whose number is ?2 or whose name's key matches
+// ?3, as (id, number), found through the few names that match rather than
+// by testing every document's name: a document's name is its party's, else
+// its employee's, else its note. The indexes are named so that the planner,
 // which knows nothing of how many rows each holds, never walks every
 // document of the kind instead. A document found twice is found by its
 // number and its name.
-#define DOC_MATCHES                                                                                         \
-  "SELECT id, number FROM docs WHERE kind = ?1 AND number = ?2"                                               \
-  " UNION ALL SELECT x.id, x.number FROM parties xp CROSS JOIN docs x INDEXED BY docs_party_kind"             \
-  " ON x.party_id = xp.id WHERE xp.name LIKE ?3 ESCAPE '\\' AND x.kind = ?1"                                  \
-  " UNION ALL SELECT x.id, x.number FROM employees xe CROSS JOIN docs x INDEXED BY docs_employee"             \
-  " ON x.employee_id = xe.id WHERE xe.name LIKE ?3 ESCAPE '\\' AND x.kind = ?1 AND x.party_id IS NULL"         \
-  " UNION ALL SELECT id, number FROM docs INDEXED BY docs_noted WHERE kind = ?1 AND note <> ''"               \
-  " AND note LIKE ?3 ESCAPE '\\' AND party_id IS NULL AND employee_id IS NULL"
+#define DOC_MATCHES                                                                                                    \
+  "SELECT id, number FROM docs WHERE kind = ?1 AND number = ?2"                                                        \
+  " UNION ALL SELECT x.id, x.number FROM parties xp CROSS JOIN docs x INDEXED BY docs_party_kind"                      \
+  " ON x.party_id = xp.id WHERE name_key(xp.name) LIKE ?3 ESCAPE '\\' AND x.kind = ?1"                                 \
+  " UNION ALL SELECT x.id, x.number FROM employees xe CROSS JOIN docs x INDEXED BY docs_employee"                      \
+  " ON x.employee_id = xe.id WHERE name_key(xe.name) LIKE ?3 ESCAPE '\\' AND x.kind = ?1 AND x.party_id IS NULL"       \
+  " UNION ALL SELECT id, number FROM docs INDEXED BY docs_noted WHERE kind = ?1 AND note <> ''"                        \
+  " AND name_key(note) LIKE ?3 ESCAPE '\\' AND party_id IS NULL AND employee_id IS NULL"
 #define DOC_VOIDED "EXISTS(SELECT 1 FROM voided v WHERE v.doc_id = d.id)"
 
 }  // namespace
 
-std::int64_t search_number(std::string_view s) {
+std::int64_t search_number(std::string_view typed) {
+  const std::string latin = latin_digits(typed);
+  const std::string_view s = latin;
   std::string_view digits = s;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) digits.remove_prefix(1);
   if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
@@ -56,7 +59,7 @@ Result<DocsPage> docs_list_query(Conn& c, std::string_view kind, std::string_vie
   limit = std::clamp<std::int64_t>(limit, 1, kDocsPageMax);
   const std::string s = trim(search);
   const std::int64_t number = search_number(s);
-  const std::string pattern = like_pattern(s);
+  const std::string pattern = name_pattern(s);
 
   DocsPage page;
   auto row_read = [&](Stmt& st) -> Status {

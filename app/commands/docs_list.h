@@ -31,13 +31,14 @@ struct DocsPage {
 };
 
 // The search read as a document number: an optional sign and decimal digits
-// within the 64-bit range; anything else is -1, which no document has.
+// (Arabic-Indic and Persian ones read as 0-9) within the 64-bit range;
+// anything else is -1, which no document has.
 std::int64_t search_number(std::string_view s);
 
 // `offset` below 1 counts as 0; `limit` is held to 1..500. The kind is taken
 // as given: a text that is no kind matches nothing. A document matches an
-// empty search, its number, or a name containing the trimmed search (LIKE,
-// with "%", "_" and "\" taken literally).
+// empty search, its number, or a name whose key (search_key) contains
+// the search's key (LIKE, with "%" and "\" taken literally).
 Result<DocsPage> docs_list_query(Conn& c, std::string_view kind, std::string_view search, std::int64_t offset,
                                  std::int64_t limit);
 

@@ -60,10 +60,15 @@ TEST(DocsList, SearchReadsTheNumberOrMatchesTheNameLiterally) {
       {"mona", {15, 14}},
       {"zz", {}},
       {"+12", {12}},
-      {"-1", {}},  // no document has a negative number, and no name holds "-1"
+      // No document has a negative number; names are compared as keys, in
+      // which a hyphen is a space, so "-1" is held by a word starting with 1.
+      {"-1", {16, 15, 14, 13, 1}},
       {"%", {2}},
-      {"_", {3}},
+      // An underscore is no wildcard: as a key it is the space it stands for.
+      {"_", {16, 15, 14, 13, 4, 3, 2, 1}},
       {"a_b", {3}},
+      {"a-b", {3}},
+      {"axb", {4}},
       {"99", {99}},  // a document's note is not searched when it has a party
       {"ACME", {16, 1}},
       {"1 2", {}},
@@ -76,6 +81,38 @@ TEST(DocsList, SearchReadsTheNumberOrMatchesTheNameLiterally) {
   }
   Json none = b.ok("docs_list", list_args("Sale", "", 0, 50));
   EXPECT_EQ(none, Json::parse(R"({"total":0,"rows":[]})"));
+}
+
+TEST(DocsList, ANameIsFoundHoweverItIsSpelt) {
+  ListBooks b;
+  const auto ahmed = b.customer("أحمد علي");
+  const auto mostafa = b.customer("مصطفى");
+  ASSERT_TRUE(sql_run(b.conn(), "INSERT INTO employees (code, name) VALUES ('E001', 'إيمان')"));
+  const auto iman = b.conn().last_insert_id();
+  b.doc("sale", 1, ahmed, "");
+  b.doc("sale", 2, mostafa, "");
+  b.doc("sale", 3, std::nullopt, "", iman);
+  b.doc("sale", 4, std::nullopt, "إبريق للمحل");  // no party: the note is its name
+  b.doc("sale", 5, ahmed, "");
+  b.doc("sale", 12, std::nullopt, "");
+
+  struct Case {
+    std::vector<const char*> spellings;
+    std::vector<std::int64_t> numbers;
+  } cases[] = {
+      {{"أحمد", "احمد", "إحمد", "احمد علي"}, {5, 1}},
+      {{"مصطفى", "مصطفي"}, {2}},
+      {{"إيمان", "ايمان"}, {3}},
+      {{"إبريق", "ابريق"}, {4}},
+      {{"12", "١٢", "۱۲"}, {12}},
+  };
+  for (const auto& c : cases) {
+    for (const char* s : c.spellings) {
+      Json page = b.ok("docs_list", list_args("sale", s, 0, 50));
+      EXPECT_EQ(numbers(page), c.numbers) << "search '" << s << "'";
+      EXPECT_EQ(page["total"], c.numbers.size()) << s;
+    }
+  }
 }
 
 TEST(DocsList, PagesAreClampedAndCountedOnce) {
@@ -135,7 +172,7 @@ TEST(SearchNumber, TakesAnOptionalSignAndDigitsWithin64Bits) {
     std::int64_t n;
   } cases[] = {
       {"12", 12},   {"+12", 12}, {"-12", -12}, {"007", 7},   {"", -1},      {"+", -1},
-      {"-", -1},    {"+-1", -1}, {"1.5", -1},  {"1e3", -1},  {"١٢", -1},
+      {"-", -1},    {"+-1", -1}, {"1.5", -1},  {"1e3", -1},  {"١٢", 12}, {"-۱۲", -12}, {"١.٥", -1},
       {"9223372036854775807", INT64_MAX},     {"-9223372036854775808", INT64_MIN},
       {"9223372036854775808", -1},
   };

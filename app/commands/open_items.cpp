@@ -44,6 +44,15 @@ OJson returnable_lines_to_json(const std::vector<ReturnableLine>& list) {
     o["price"] = l.price;
     o["discount_bp"] = l.discount_bp;
     o["is_service"] = l.is_service;
+    if (l.rest) {
+      OJson r = OJson::object();
+      r["amount"] = l.rest->amount;
+      r["doc_discount"] = l.rest->doc_discount;
+      r["vat"] = l.rest->vat;
+      o["rest"] = std::move(r);
+    } else {
+      o["rest"] = nullptr;
+    }
     out.push_back(std::move(o));
   }
   return out;

@@ -166,8 +166,26 @@ void print_to_file(WebKitPrintOperation* op, const std::string& path) {
   webkit_print_operation_print(op);
 }
 
+// Every printout is laid out for A4 with 14 mm margins: the page splits its
+// long tables into pages of that size itself (numbered, each with its head
+// row), so the dialog starts there.
+void set_a4_page(WebKitPrintOperation* op) {
+  GtkPageSetup* page = gtk_page_setup_new();
+  GtkPaperSize* a4 = gtk_paper_size_new(GTK_PAPER_NAME_A4);
+  gtk_page_setup_set_paper_size(page, a4);
+  gtk_paper_size_free(a4);
+  gtk_page_setup_set_orientation(page, GTK_PAGE_ORIENTATION_PORTRAIT);
+  gtk_page_setup_set_top_margin(page, 14, GTK_UNIT_MM);
+  gtk_page_setup_set_bottom_margin(page, 14, GTK_UNIT_MM);
+  gtk_page_setup_set_left_margin(page, 14, GTK_UNIT_MM);
+  gtk_page_setup_set_right_margin(page, 14, GTK_UNIT_MM);
+  webkit_print_operation_set_page_setup(op, page);
+  g_object_unref(page);
+}
+
 gboolean on_print(WebKitWebView*, WebKitPrintOperation* op, gpointer data) {
   auto* w = static_cast<Window*>(data);
+  set_a4_page(op);
   if (!w->opts.automation || w->opts.print_to.empty()) return FALSE;  // GTK's print dialog
   print_to_file(op, w->opts.print_to);
   return TRUE;

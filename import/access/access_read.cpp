@@ -66,18 +66,25 @@ std::string access_connect_text(std::string_view state, std::string_view message
 }
 
 std::string access_failure_text(const ReaderFailure& f) {
+  // A failure the driver left no diagnostic for: it printed its reason (an
+  // unknown version byte, a page it could not read) to its own error stream.
+  const bool unexplained = f.state.empty() && f.message == kOdbcUnknownError;
   switch (f.stage) {
     case ReaderFailure::Stage::Alloc: return std::string(kOdbcUnavailable);
-    case ReaderFailure::Stage::Connect: return access_connect_text(f.state, f.message);
-    case ReaderFailure::Stage::Tables: return f.message;
-    case ReaderFailure::Stage::Read: return "قراية الجدول " + f.table + ": " + f.message;
+    case ReaderFailure::Stage::Connect:
+      return unexplained ? std::string(kAccessDamaged) : access_connect_text(f.state, f.message);
+    case ReaderFailure::Stage::Tables: return unexplained ? std::string(kAccessDamaged) : f.message;
+    case ReaderFailure::Stage::Read:
+      return unexplained ? std::string(kAccessDamaged) : "قراية الجدول " + f.table + ": " + f.message;
+    case ReaderFailure::Stage::Damaged: return std::string(kAccessDamaged);
   }
   return f.message;
 }
 
 std::string access_tables_text(const ReaderTables& t) {
-  // An encrypted file opens and lists nothing.
-  if (t.tables.empty()) return std::string(kAccessDamagedOrPassword);
+  // An encrypted file opens and lists nothing, not even the driver's own
+  // tables, which a sound file has however empty it is.
+  if (t.tables.empty() && t.system.empty()) return std::string(kAccessDamagedOrPassword);
   auto missing = missing_tables(t.tables);
   if (!missing.empty()) {
     return "الملف ده مش من برنامج المحل القديم (ناقص الجداول: " + joined(missing, "، ") +

@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
   }
   if (asks("fault:exit")) return 3;
   if (asks("fault:empty")) {
-    std::fputs("{\"tables\":[],\"read\":[]}", stdout);
+    std::fputs("{\"tables\":[],\"system\":[],\"read\":[]}", stdout);
     return 0;
   }
   return 4;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "import/access/access_texts.h"
+#include "import/access/row_values.h"
 #include "ledger/core/testing.h"
 #include "ledger/core/text.h"
 
@@ -81,20 +83,108 @@ TEST(AccessRead, TheShopFilesReadWhole) {
   }
 }
 
+// The Access 97 file with its four tables marked as the driver's own, in the
+// rows of its catalog that describe them: a sound database that holds no
+// table of its own.
+std::string empty_database() {
+  std::string bytes = slurp(kFiles / "jet3-arabic.mdb");
+  // The Flags of the catalog rows of Table1 to Table4 (page 18).
+  for (std::size_t at : {37781u, 37714u, 37647u, 37580u}) {
+    EXPECT_EQ(bytes.substr(at, 4), std::string(4, '\0')) << at;
+    bytes[at + 3] = '\x80';
+  }
+  return bytes;
+}
+
 TEST(AccessRead, OtherAccessFilesAreRefusedWithTheTablesTheyLack) {
   struct Case {
-    const char* file;
+    const char* what;
+    std::string bytes;
+    std::string name;
     const char* missing;
   };
-  const Case cases[] = {{"nwind.mdb", "SalesInvoices، SalesInvoiceLines، Payments"},
-                        {"ASampleDatabase.accdb", "Customers، SalesInvoices، SalesInvoiceLines، Payments"}};
+  const Case cases[] = {
+      {"nwind.mdb", slurp(kFiles / "nwind.mdb"), "import-access.mdb", "SalesInvoices، SalesInvoiceLines، Payments"},
+      {"ASampleDatabase.accdb", slurp(kFiles / "ASampleDatabase.accdb"), "import-access.accdb",
+       "Customers، SalesInvoices، SalesInvoiceLines، Payments"},
+      {"jet3-arabic.mdb", slurp(kFiles / "jet3-arabic.mdb"), "import-access.mdb",
+       "Customers، SalesInvoices، SalesInvoiceLines، Payments"},
+      // Only the driver's own tables: a sound file, not a protected one.
+      {"an empty database", empty_database(), "import-access.mdb",
+       "Customers، SalesInvoices، SalesInvoiceLines، Payments"},
+  };
   for (const Case& c : cases) {
-    Saved f(slurp(kFiles / c.file));
+    Saved f(c.bytes, c.name);
     EXPECT_EQ(error_of(access_read(f.path, reading())),
               std::string("الملف ده مش من برنامج المحل القديم (ناقص الجداول: ") + c.missing +
                   "). لو ده برنامج Access تاني، صدّر الجداول لـ Excel واستوردها كقوايم.")
-        << c.file;
+        << c.what;
   }
+}
+
+// Access 97 keeps texts in the writer's code page; an Egyptian shop's is the
+// Arabic one, whatever code page the program's own environment names.
+TEST(AccessRead, AnAccess97FileReadsItsTextsInTheArabicCodePage) {
+  Saved f(slurp(kFiles / "jet3-arabic.mdb"), "import-access.mdb");
+  for (const char* inherited : {"", "CP1252"}) {
+    SCOPED_TRACE(inherited);
+    if (*inherited) setenv("MDB_JET3_CHARSET", inherited, 1);
+    ReaderRun run = reader_run(VARLO_ACCESS_READER, {"import-access.mdb", std::string(kDefaultAccessDriver), "Table1"},
+                               f.dir.path, ReaderLimits{});
+    unsetenv("MDB_JET3_CHARSET");
+    ASSERT_EQ(run.end, ReaderRun::End::Exited);
+    auto answer = reader_answer_parse(run.out);
+    ASSERT_TRUE(answer);
+    const auto* t = std::get_if<ReaderTables>(&*answer);
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->read.size(), 1u);
+    const OdbcTable& table = t->read[0].second;
+    std::vector<std::string> column_a;
+    for (const OdbcRow& row : table.rows) column_a.push_back(row_text(table, row, "A"));
+    EXPECT_EQ(column_a, (std::vector<std::string>{"a", "مكتبة ع"}));
+  }
+}
+
+// A file cut short at a page boundary (an upload or a copy that stopped) is
+// refused as damaged, or, where the pages cut held nothing that is read,
+// read exactly as the whole file.
+TEST(AccessRead, AFileCutShortIsRefusedOrReadWhole) {
+  constexpr std::size_t kPage = 4096;
+  for (const char* name : {"shop.accdb", "shop.mdb"}) {
+    SCOPED_TRACE(name);
+    const std::string bytes = slurp(kFiles / name);
+    const std::string saved = std::string("import-access.") + (std::string(name).ends_with("mdb") ? "mdb" : "accdb");
+    auto whole = access_read(Saved(bytes, saved).path, reading());
+    ASSERT_TRUE(whole) << error_text(whole.error());
+    for (std::size_t pages = 1; pages <= 16; ++pages) {
+      SCOPED_TRACE(pages);
+      Saved cut(bytes.substr(0, bytes.size() - pages * kPage), saved);
+      auto d = access_read(cut.path, reading());
+      if (!d) {
+        EXPECT_EQ(error_text(d.error()), kAccessDamaged);
+      } else {
+        EXPECT_TRUE(*d == *whole);
+      }
+      // The last page holds the allocations.
+      if (pages == 1) EXPECT_FALSE(d);
+    }
+    // Cut inside the last page.
+    Saved cut(bytes.substr(0, bytes.size() - kPage / 2), saved);
+    EXPECT_EQ(error_of(access_read(cut.path, reading())), kAccessDamaged);
+  }
+}
+
+// Some damaged files the driver refuses without a diagnostic record,
+// printing its reason (here an unknown version byte) to its own error stream.
+TEST(AccessRead, ARefusalTheDriverLeavesUnexplainedIsTheDamagedText) {
+  std::string bytes = slurp(kFiles / "shop.mdb");
+  bytes[0x14] = '\x7f';
+  Saved f(bytes, "import-access.mdb");
+  EXPECT_EQ(error_of(access_read(f.path, reading())), kAccessDamaged);
+  for (auto stage : {ReaderFailure::Stage::Connect, ReaderFailure::Stage::Tables, ReaderFailure::Stage::Read}) {
+    EXPECT_EQ(access_failure_text({stage, "Items", "", std::string(kOdbcUnknownError)}), kAccessDamaged);
+  }
+  EXPECT_EQ(access_failure_text({ReaderFailure::Stage::Damaged, "Payments", "", ""}), kAccessDamaged);
 }
 
 TEST(AccessRead, FilesThatAreNoAccessDatabaseAreRecognisedBeforeConnecting) {
@@ -123,6 +213,11 @@ TEST(AccessRead, ADriverThatIsNotThereGetsTheInstallText) {
     how.driver = driver;
     EXPECT_EQ(error_of(access_read(f.path, how)), kAccessDriverMissing) << driver;
   }
+  // The text ends with the way around it that needs no driver here.
+  const std::string_view text = kAccessDriverMissing;
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1),
+            "أو: افتح الملف في Access على جهاز ويندوز، وصدّر كل جدول (العملاء، الموردين، الأصناف) لـ Excel أو CSV، "
+            "واستورده من هنا كقايمة.");
 }
 
 TEST(AccessRead, AFolderWithArabicLettersWorks) {

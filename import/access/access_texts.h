@@ -5,8 +5,11 @@
 
 inline constexpr std::string_view kOdbcUnavailable = "مقدرناش نشغّل ODBC على الجهاز ده.";
 inline constexpr std::string_view kOdbcUnknownError = "غلط غير معروف من ODBC";
+// The last line is the way around that needs no driver on this machine.
 inline constexpr std::string_view kAccessDriverMissing =
-    "مكتبة قراءة ملفات Access مش متسطبة على الجهاز. سطّب الحزمة odbc-mdbtools وجرّب تاني.";
+    "مكتبة قراءة ملفات Access مش متسطبة على الجهاز. سطّب الحزمة odbc-mdbtools وجرّب تاني.\n"
+    "أو: افتح الملف في Access على جهاز ويندوز، وصدّر كل جدول (العملاء، الموردين، الأصناف) لـ Excel أو CSV، "
+    "واستورده من هنا كقايمة.";
 inline constexpr std::string_view kAccessPassword =
     "الملف عليه كلمة سر. افتحه في Access وشيل كلمة السر (أو صدّر الجداول لـ Excel) وجرّب تاني.";
 inline constexpr std::string_view kAccessDamaged =

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kStages = {"alloc", "connect", "tables", "read"};
+constexpr std::array<std::string_view, 5> kStages = {"alloc", "connect", "tables", "read", "damaged"};
 
 void put_string(std::string& out, std::string_view s) { out += json_dump(Json(std::string(s))); }
 
@@ -67,6 +67,7 @@ class AnswerSax {
   bool string(string_t& s) {
     switch (top()) {
       case Ctx::Tables: tables_.tables.push_back(std::move(s)); return true;
+      case Ctx::System: tables_.system.push_back(std::move(s)); return true;
       case Ctx::Columns: table().columns.push_back(std::move(s)); return true;
       case Ctx::Row: row_->emplace_back(std::move(s)); return true;
       case Ctx::TableObj:
@@ -99,7 +100,12 @@ class AnswerSax {
     Frame& f = frame();
     if (f.pending != Key::None) return false;
     Key want = Key::None;
-    if (f.ctx == Ctx::TopObj) want = k == "tables" ? Key::Tables : k == "read" ? Key::Read : k == "failure" ? Key::Failure : Key::None;
+    if (f.ctx == Ctx::TopObj)
+      want = k == "tables"    ? Key::Tables
+             : k == "system"  ? Key::System
+             : k == "read"    ? Key::Read
+             : k == "failure" ? Key::Failure
+                              : Key::None;
     else if (f.ctx == Ctx::TableObj) want = k == "name" ? Key::Name : k == "columns" ? Key::Columns : k == "rows" ? Key::Rows : Key::None;
     else if (f.ctx == Ctx::FailureObj)
       want = k == "stage" ? Key::Stage : k == "table" ? Key::Table : k == "state" ? Key::State : k == "message" ? Key::Message : Key::None;
@@ -116,7 +122,7 @@ class AnswerSax {
     if (f.pending != Key::None) return false;
     switch (f.ctx) {
       case Ctx::TopObj: {
-        const unsigned listing = bit(Key::Tables) | bit(Key::Read);
+        const unsigned listing = bit(Key::Tables) | bit(Key::System) | bit(Key::Read);
         if (f.seen != listing && f.seen != bit(Key::Failure)) return false;
         stack_.pop_back();
         done_ = true;
@@ -138,6 +144,7 @@ class AnswerSax {
     if (stack_.empty()) return false;
     Frame& f = frame();
     if (f.ctx == Ctx::TopObj && f.pending == Key::Tables) return push(Ctx::Tables);
+    if (f.ctx == Ctx::TopObj && f.pending == Key::System) return push(Ctx::System);
     if (f.ctx == Ctx::TopObj && f.pending == Key::Read) return push(Ctx::Read);
     if (f.ctx == Ctx::TableObj && f.pending == Key::Columns) return push(Ctx::Columns);
     if (f.ctx == Ctx::TableObj && f.pending == Key::Rows) return push(Ctx::Rows);
@@ -156,6 +163,7 @@ class AnswerSax {
         stack_.pop_back();
         return true;
       case Ctx::Tables:
+      case Ctx::System:
       case Ctx::Read:
       case Ctx::Columns:
       case Ctx::Rows: stack_.pop_back(); return took_value();
@@ -166,8 +174,8 @@ class AnswerSax {
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) { return false; }
 
  private:
-  enum class Ctx { None, TopObj, Tables, Read, TableObj, Columns, Rows, Row, FailureObj };
-  enum class Key { None, Tables, Read, Failure, Name, Columns, Rows, Stage, Table, State, Message };
+  enum class Ctx { None, TopObj, Tables, System, Read, TableObj, Columns, Rows, Row, FailureObj };
+  enum class Key { None, Tables, System, Read, Failure, Name, Columns, Rows, Stage, Table, State, Message };
   struct Frame {
     Ctx ctx = Ctx::None;
     Key pending = Key::None;
@@ -234,6 +242,8 @@ std::string reader_answer_json(const ReaderAnswer& a) {
   const auto& t = std::get<ReaderTables>(a);
   out += "{\"tables\":";
   put_strings(out, t.tables);
+  out += ",\"system\":";
+  put_strings(out, t.system);
   out += ",\"read\":[";
   for (std::size_t i = 0; i < t.read.size(); ++i) {
     if (i) out += ',';

@@ -7,6 +7,7 @@ namespace {
 ReaderTables sample() {
   ReaderTables t;
   t.tables = {"Customers", "Umsätze"};
+  t.system = {"MSysObjects"};
   t.read = {{"Customers", {{"CustomerID", "CustomerName"}, {{"1", "أحمد \"الكبير\"\n"}, {"2", std::nullopt}}}}};
   return t;
 }
@@ -14,8 +15,10 @@ ReaderTables sample() {
 TEST(AccessReaderAnswer, BothShapesReadBackAsWritten) {
   ReaderAnswer tables = sample();
   EXPECT_EQ(reader_answer_parse(reader_answer_json(tables)), tables);
-  ReaderAnswer failure = ReaderFailure{ReaderFailure::Stage::Read, "Items", "HY000", "لا"};
-  EXPECT_EQ(reader_answer_parse(reader_answer_json(failure)), failure);
+  for (auto stage : {ReaderFailure::Stage::Read, ReaderFailure::Stage::Damaged}) {
+    ReaderAnswer failure = ReaderFailure{stage, "Items", "HY000", "لا"};
+    EXPECT_EQ(reader_answer_parse(reader_answer_json(failure)), failure);
+  }
   ReaderAnswer empty = ReaderTables{};
   EXPECT_EQ(reader_answer_parse(reader_answer_json(empty)), empty);
 }
@@ -35,24 +38,28 @@ TEST(AccessReaderAnswer, AnythingOfAnotherShapeIsRefused) {
       "[]",
       "null",
       "{}",
-      "{\"tables\":[]}",
-      "{\"read\":[]}",
-      "{\"tables\":[],\"read\":[],\"extra\":1}",
-      "{\"tables\":[],\"tables\":[],\"read\":[]}",
-      "{\"tables\":[1],\"read\":[]}",
-      "{\"tables\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"]}]}",
-      "{\"tables\":[],\"read\":[{\"name\":\"T\",\"rows\":[],\"columns\":[]}]}",
-      "{\"tables\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"],\"rows\":[[\"1\",\"2\"]]}]}",
-      "{\"tables\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"],\"rows\":[[]]}]}",
-      "{\"tables\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"],\"rows\":[[true]]}]}",
-      "{\"tables\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"],\"rows\":[[[\"1\"]]]}]}",
-      "{\"tables\":[],\"read\":[{\"name\":null,\"columns\":[],\"rows\":[]}]}",
-      "{\"tables\":[],\"read\":[]} {}",
-      "{\"tables\":[],\"read\":[]",
+      "{\"tables\":[],\"system\":[]}",
+      "{\"system\":[],\"read\":[]}",
+      "{\"tables\":[],\"system\":[],\"read\":[],\"extra\":1}",
+      "{\"tables\":[],\"system\":[],\"tables\":[],\"read\":[]}",
+      "{\"tables\":[1],\"system\":[],\"read\":[]}",
+      "{\"tables\":[],\"system\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"]}]}",
+      "{\"tables\":[],\"system\":[],\"read\":[{\"name\":\"T\",\"rows\":[],\"columns\":[]}]}",
+      "{\"tables\":[],\"system\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"],\"rows\":[[\"1\",\"2\"]]}]}",
+      "{\"tables\":[],\"system\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"],\"rows\":[[]]}]}",
+      "{\"tables\":[],\"system\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"],\"rows\":[[true]]}]}",
+      "{\"tables\":[],\"system\":[],\"read\":[{\"name\":\"T\",\"columns\":[\"A\"],\"rows\":[[[\"1\"]]]}]}",
+      "{\"tables\":[],\"system\":[],\"read\":[{\"name\":null,\"columns\":[],\"rows\":[]}]}",
+      "{\"tables\":[],\"system\":[],\"read\":[]} {}",
+      "{\"tables\":[],\"system\":[],\"read\":[]",
       "{\"failure\":{\"stage\":\"connect\",\"table\":\"\",\"state\":\"\"}}",
       "{\"failure\":{\"stage\":\"boom\",\"table\":\"\",\"state\":\"\",\"message\":\"\"}}",
-      "{\"failure\":{\"stage\":\"read\",\"table\":\"\",\"state\":\"\",\"message\":\"\"},\"tables\":[],\"read\":[]}",
-      "{\"tables\":[\"\xff\"],\"read\":[]}",
+      "{\"failure\":{\"stage\":\"read\",\"table\":\"\",\"state\":\"\",\"message\":\"\"},\"tables\":[],\"system\":[],\"read\":[]}",
+      "{\"tables\":[\"\xff\"],\"system\":[],\"read\":[]}",
+      // The system tables are always listed, if only as none.
+      "{\"tables\":[],\"read\":[]}",
+      "{\"tables\":[],\"system\":[null],\"read\":[]}",
+      "{\"tables\":[],\"system\":[],\"system\":[],\"read\":[]}",
   };
   for (const char* text : bad) EXPECT_FALSE(reader_answer_parse(text)) << text;
 }

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -27,9 +28,25 @@ constexpr bool kSanitized = false;
 
 using Clock = std::chrono::steady_clock;
 
+// Access 97 (Jet 3) files keep their texts in the writer's Windows code page,
+// and the driver reads them as the Western one unless told: this program's
+// shops write the Arabic one. Jet 4 and ACE files are Unicode and unaffected.
+constexpr std::string_view kJet3Charset = "MDB_JET3_CHARSET=cp1256";
+
+// The program's environment with the Jet 3 code page in place of any other.
+std::vector<std::string> helper_environment() {
+  std::vector<std::string> env;
+  const std::string_view key = kJet3Charset.substr(0, kJet3Charset.find('=') + 1);
+  for (char** e = environ; e && *e; ++e) {
+    if (!std::string_view(*e).starts_with(key)) env.emplace_back(*e);
+  }
+  env.emplace_back(kJet3Charset);
+  return env;
+}
+
 // In the child between fork and exec: only async-signal-safe calls.
-[[noreturn]] void child(const char* program, char* const argv[], const char* folder, int out_fd, int null_fd,
-                        const ReaderLimits& limits) {
+[[noreturn]] void child(const char* program, char* const argv[], char* const envp[], const char* folder, int out_fd,
+                        int null_fd, const ReaderLimits& limits) {
   // A process group of its own, so that a kill reaches anything it starts.
   setpgid(0, 0);
   sigset_t none;
@@ -46,7 +63,7 @@ using Clock = std::chrono::steady_clock;
     rlimit as{static_cast<rlim_t>(limits.memory_bytes), static_cast<rlim_t>(limits.memory_bytes)};
     setrlimit(RLIMIT_AS, &as);
   }
-  execv(program, argv);
+  execve(program, argv, envp);
   _exit(127);
 }
 
@@ -86,6 +103,10 @@ ReaderRun reader_run(const std::filesystem::path& program, const std::vector<std
   std::vector<char*> argv;
   for (std::string& a : owned) argv.push_back(a.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env = helper_environment();
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return run;
@@ -97,7 +118,7 @@ ReaderRun reader_run(const std::filesystem::path& program, const std::vector<std
   }
   const Clock::time_point deadline = Clock::now() + limits.wall;
   pid_t pid = fork();
-  if (pid == 0) child(prog.c_str(), argv.data(), dir.c_str(), fds[1], null_fd, limits);
+  if (pid == 0) child(prog.c_str(), argv.data(), envp.data(), dir.c_str(), fds[1], null_fd, limits);
   close(fds[1]);
   close(null_fd);
   if (pid < 0) {

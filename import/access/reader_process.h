@@ -33,6 +33,7 @@ struct ReaderRun {
 };
 
 // Starts `program` with `args` (argv[1]...) in `folder`, standard input and
-// error on /dev/null, and waits for it within the limits.
+// error on /dev/null, the program's environment with the code page the driver
+// reads Access 97 texts in (cp1256), and waits for it within the limits.
 ReaderRun reader_run(const std::filesystem::path& program, const std::vector<std::string>& args,
                      const std::filesystem::path& folder, const ReaderLimits& limits);

@@ -18,6 +18,7 @@
 #include "ledger/master/accounts.h"
 #include "ledger/master/employees.h"
 #include "ledger/master/items.h"
+#include "ledger/master/name_rules.h"
 #include "ledger/master/parties.h"
 #include "ledger/payroll/payroll_settings.h"
 #include "ledger/posting/opening_balances.h"
@@ -28,9 +29,11 @@ bool has_sheet(const Workbook& book, std::string_view name) {
   return std::ranges::find(book.sheet_names, name) != book.sheet_names.end();
 }
 
-// "<what> <name>: <the ledger's text>", the stop on a refused master row.
+// "<what> <name>: <the ledger's text>", the stop on a refused master row;
+// the name quoted short and without hidden controls, since it may be the
+// very fault.
 LedgerError refused(std::string_view what, std::string_view name, const LedgerError& e) {
-  return error_from_text(std::string(what) + " " + std::string(name) + ": " + error_text(e));
+  return error_from_text(std::string(what) + " " + name_quoted(name) + ": " + error_text(e));
 }
 
 std::optional<std::string> optional_text(std::string text) {
@@ -195,12 +198,13 @@ Result<std::int64_t> items(Conn& c, const Grid& g, ErpNames& names, Opening& ope
   return created;
 }
 
-// The hiring date: empty when the cell holds nothing or no day (0 or less).
+// The hiring date: empty when the cell holds nothing, no day (0 or less) or
+// a word, since an employee needs none; only a number past every date stops.
 Result<std::string> hiring_date(const Cell& cell, std::uint64_t row) {
   if (auto d = erp_date(cell)) return *d;
   const std::string text = cell_text(cell);
   const bool word = cell.kind == Cell::Kind::Text && !text.empty() && !parse_number(text);
-  if (!word && cell_number(cell) <= 0) return std::string();
+  if (word || cell_number(cell) <= 0) return std::string();
   return invalid(erp_date_refusal(erp_sheet::employees, row));
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include "import/book.h"
 #include "import/erp/erp_documents.h"
@@ -13,6 +14,9 @@
 #include "ledger/core/read_aids_checks_test.h"
 #include "ledger/core/settings.h"
 #include "ledger/master/items.h"
+#include "ledger/reports/party_balances.h"
+#include "ledger/reports/stock_report.h"
+#include "ledger/reports/trial_balance.h"
 
 namespace {
 
@@ -98,6 +102,91 @@ TEST(ErpImport, TheWorkbookSavedByAnOfficeSuiteReadsAlike) {
   }
 }
 
+// The books the fixture workbook builds, figure by figure, worked out by hand
+// from its sheets (amounts in hundredths, quantities in thousandths; VAT 14 %,
+// every item at one cost, so each sale's cost is plain):
+//   opening  cash 50,000, branch cash 1,000, محمد علي 5,000, 10 laptops at
+//            1,000, مورد الخير 3,000, capital 63,000
+//   V-1      car bought for 12,000 cash
+//   P-1      20 mice at 50 and 2 laptops at 1,000 on credit: 3,000 + VAT 420
+//   PR-1     2 mice back at 50: 100 + VAT 14
+//   V-2      advance of 1,000 to أحمد حسن
+//   S-1      cash: a laptop at 1,500 and 2 mice at 100 less 10 % = 1,680 +
+//            VAT 235.20; cost 1,000 + 100
+//   S-2      شركة الأمل, credit: 2 laptops at 1,500 = 3,000 + VAT 420; cost 2,000
+//   SR-1     one of them back: 1,500 + VAT 210; cost 1,000 back
+//   S-3      refused (no such customer)
+//   count    one mouse short at 50
+//   R-1      محمد علي pays 3,000; R-2 partner deposit 2,000 into branch cash
+//   V-3      rent 4,000; J-1 maintenance 500 from branch cash
+//   V-4      3,000 to مورد الخير
+//   payroll  6,000 + 500 allowances; insurance 660 + 1,125, tax 100, the
+//            advance 1,000 deducted: net 4,740, paid by V-5
+//   depreciation  (12,000 − 2,000) / 60 months = 166.67 for January
+TEST(ErpImport, TheFixtureWorkbookBuildsTheBooksWorkedOutByHand) {
+  const std::map<std::string, Money> balances = {
+      {"1101", 3017520},   // 50,000 − 12,000 − 1,000 + 1,915.20 + 3,000 − 4,000 − 3,000 − 4,740
+      {"1103", 250000},    // 1,000 + 2,000 − 500
+      {"1201", 371000},    // 5,000 + 3,420 − 1,710 − 3,000
+      {"1301", 1075000},   // 10,000 + 3,000 − 100 − 1,100 − 2,000 + 1,000 − 50
+      {"1401", 40600},     // 420 − 14
+      {"1501", 1200000},
+      {"1502", -16667},
+      {"2101", -330600},   // −3,000 − 3,420 + 114 + 3,000
+      {"2102", -44520},    // −235.20 − 420 + 210
+      {"2105", -188500},   // 660 + 1,125 + 100
+      {"3101", -6300000},
+      {"3301", -200000},
+      {"4101", -468000},   // 1,680 + 3,000
+      {"4102", 150000},
+      {"5101", 210000},    // 1,100 + 2,000 − 1,000
+      {"5102", 5000},
+      {"5201", 650000},
+      {"5202", 400000},
+      {"5207", 112500},
+      {"5303", 16667},
+      {"5308", 50000},
+  };
+  const std::map<std::string, Money> customers = {{"محمد علي", 200000}, {"شركة الأمل", 171000}};
+  const std::map<std::string, Money> suppliers = {{"مورد الخير", 330600}};
+  struct Stock {
+    std::int64_t qty_milli;
+    Money value;
+    bool operator==(const Stock&) const = default;
+  };
+  const std::map<std::string, Stock> stock = {{"لابتوب", {10000, 1000000}}, {"ماوس", {15000, 75000}}};
+
+  for (const char* file : {"erp_minimal.xlsx", "erp_minimal.xls", "erp_minimal.ods"}) {
+    SCOPED_TRACE(file);
+    auto book = open_book(fixture::read_file(std::string(VARLO_SOURCE_DIR) + "/import/erp/testdata/" + file));
+    ASSERT_TRUE(book.has_value());
+    Books b;
+    auto r = erp_import(b.c, *book);
+    ASSERT_TRUE(r) << error_text(r.error());
+
+    auto tb = trial_balance_rows(b.c, std::nullopt, std::nullopt);
+    ASSERT_TRUE(tb) << error_text(tb.error());
+    std::map<std::string, Money> got;
+    for (const TrialBalanceRow& row : *tb)
+      if (row.balance != 0) got.emplace(row.code, row.balance);
+    EXPECT_EQ(got, balances);
+
+    for (auto [kind, want] : {std::pair{PartyKind::Customer, &customers}, std::pair{PartyKind::Supplier, &suppliers}}) {
+      auto rows = party_balances_rows(b.c, kind);
+      ASSERT_TRUE(rows) << error_text(rows.error());
+      std::map<std::string, Money> parties;
+      for (const PartyBalance& p : *rows) parties.emplace(p.name, p.balance);
+      EXPECT_EQ(parties, *want);
+    }
+
+    auto items = stock_report_build(b.c, std::nullopt, std::nullopt);
+    ASSERT_TRUE(items) << error_text(items.error());
+    std::map<std::string, Stock> on_hand;
+    for (const StockReportRow& row : *items) on_hand.emplace(row.name, Stock{row.closing_qty, row.closing_value});
+    EXPECT_EQ(on_hand, stock);
+  }
+}
+
 // What stops the import, and where: each case is the minimal workbook with
 // one fault.
 TEST(ErpImport, AStructuralFaultStopsTheImportWithItsText) {
@@ -123,15 +212,27 @@ TEST(ErpImport, AStructuralFaultStopsTheImportWithItsText) {
       {"no start date",
        [](Sheets& all) { sheet(all, "الإعدادات").cells.erase({7, 2}); },
        "الشيت \"الإعدادات\" صف 7: التاريخ مش مفهوم", 0},
-      {"a hiring date typed as a word",
-       [](Sheets& all) { sheet(all, "الموظفين").set(6, "D", "قديم"); },
-       "الشيت \"الموظفين\" صف 6: التاريخ مش مفهوم", 0},
       {"a VAT rate above 100",
        [](Sheets& all) { sheet(all, "الإعدادات").set(6, "B", 140); },
        std::string(kVatRefusal), 0},
       {"a customer twice",
        [](Sheets& all) { sheet(all, "العملاء").row(9, {{"B", "محمد علي"}}); },
        "العميل محمد علي: الاسم ده موجود بالفعل", 0},
+      {"a customer named with a right-to-left override",
+       [](Sheets& all) { sheet(all, "العملاء").row(9, {{"B", "\xE2\x80\xAE" "evil"}}); },
+       "العميل evil: الاسم فيه حروف تحكم مش مسموح بيها", 0},
+      {"an item named longer than a line holds",
+       [](Sheets& all) { sheet(all, "الأصناف").row(9, {{"B", std::string(300, 'x')}, {"C", "قطعة"}}); },
+       "الصنف " + std::string(40, 'x') + "…: الاسم طويل أوي: أكتر من 200 حرف", 0},
+      {"an employee named with a tab inside",
+       [](Sheets& all) { sheet(all, "الموظفين").row(9, {{"B", "علي\tحسن"}, {"E", 100}}); },
+       "الموظف عليحسن: الاسم فيه حروف تحكم مش مسموح بيها", 0},
+      {"an account named longer than a line holds",
+       [](Sheets& all) { sheet(all, "دليل الحسابات").row(40, {{"A", 2999}, {"B", std::string(201, 'y')}, {"C", "خصوم"}}); },
+       "الحساب 2999: الاسم طويل أوي: أكتر من 200 حرف", 0},
+      {"a supplier's address longer than a line holds",
+       [](Sheets& all) { sheet(all, "الموردين").row(9, {{"B", "مورد جديد"}, {"D", std::string(201, 'z')}}); },
+       "المورد مورد جديد: العنوان طويل أوي: أكتر من 200 حرف", 0},
       {"a cash account among the liabilities",
        [](Sheets& all) { sheet(all, "دليل الحسابات").row(40, {{"A", 2999}, {"B", "خزينة غريبة"}, {"C", "خصوم"}, {"D", "نقدية وبنوك"}}); },
        "الحساب 2999: حساب النقدية لازم يكون من الأصول", 0},
@@ -226,6 +327,37 @@ TEST(ErpImport, DocumentDatesTypedAsText) {
   EXPECT_EQ(r->failed[0], "S-1 (المبيعات صف 6): التاريخ مش مفهوم");
   EXPECT_EQ(r->failed[1], "مرتب أحمد حسن (المرتبات صف 8): التاريخ مش مفهوم");
   EXPECT_EQ(b.count("SELECT count(*) FROM docs WHERE kind = 'payment' AND date = '2024-01-30'"), 1);
+}
+
+// A hiring date is optional: one that does not read as a day leaves it empty
+// and the import goes on as with a date.
+TEST(ErpImport, AHiringDateThatIsNoDayLeavesItEmpty) {
+  struct Case {
+    const char* name;
+    testing_xlsx::V cell;
+    std::string hired;
+  };
+  const std::vector<Case> cases = {
+      {"a date", date("2023-06-01"), "2023-06-01"},
+      {"a date typed as text", "1/6/2023", "2023-06-01"},
+      {"a word", "قديم", ""},
+      {"zero", 0, ""},
+      {"a negative number", -3, ""},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    Books b;
+    auto r = erp_import(b.c, book_of(minimal_with([&](Sheets& all) { sheet(all, "الموظفين").set(6, "D", k.cell); })));
+    ASSERT_TRUE(r) << error_text(r.error());
+    EXPECT_EQ(r->posted, 15);
+    auto hired = sql_opt_text(b.c, "SELECT hired FROM employees WHERE name = 'أحمد حسن'");
+    ASSERT_TRUE(hired.has_value());
+    EXPECT_EQ(hired->value_or(""), k.hired);
+  }
+  Books b;
+  auto r = erp_import(b.c, book_of(minimal_with([](Sheets& all) { sheet(all, "الموظفين").set(6, "D", 1e9); })));
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(error_text(r.error()), "الشيت \"الموظفين\" صف 6: التاريخ مش مفهوم");
 }
 
 TEST(ErpImport, DepreciationIsPostedUpToTheLastMonthTheBooksCoverWithinAYear) {

@@ -3,6 +3,7 @@
 #include <list>
 
 #include "ledger/core/full_disk_vfs.h"
+#include "ledger/core/sql_functions.h"
 
 // ---- Stmt ----
 
@@ -182,6 +183,11 @@ Result<Conn> Conn::open(const std::string& path, bool create, bool read_only) {
   }
   sqlite3_extended_result_codes(db, 0);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  if (int frc = sql_functions_register(db); frc != SQLITE_OK) {
+    LedgerError e = error_from_sqlite(sqlite3_errstr(frc));
+    sqlite3_close_v2(db);
+    return fail(std::move(e));
+  }
   Conn c;
   c.impl_ = std::make_unique<Impl>();
   c.impl_->db = db;

@@ -3,6 +3,7 @@
 #include "ledger/core/text.h"
 #include "ledger/core/try.h"
 #include "ledger/core/unique_error.h"
+#include "ledger/master/name_rules.h"
 
 namespace {
 constexpr std::string_view kTypeTexts[] = {"asset", "liability", "equity", "revenue", "expense"};
@@ -19,6 +20,7 @@ std::optional<AccountType> account_type_from_text(std::string_view text) {
 Result<std::int64_t> account_insert(Conn& c, const NewAccount& a) {
   std::string code = trim(a.code), name = trim(a.name);
   if (code.empty() || name.empty()) return invalid("كود الحساب واسمه مطلوبين");
+  TRYV(name_check(name));
   auto type = account_type_from_text(a.type);
   if (!type) return invalid("نوع الحساب غير صحيح");
   if (a.is_cash && *type != AccountType::Asset) return invalid("حساب النقدية لازم يكون من الأصول");

@@ -4,6 +4,7 @@
 #include "ledger/core/text.h"
 #include "ledger/core/try.h"
 #include "ledger/core/unique_error.h"
+#include "ledger/master/name_rules.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ std::string audit_detail(std::int64_t id, std::string_view name) {
 
 Status employee_validate(const NewEmployee& e) {
   if (trim_view(e.name).empty()) return invalid("اسم الموظف مطلوب");
+  TRYV(name_check(trim_view(e.name)));
   if (!e.hired.empty()) TRYV(date_valid(e.hired));
   if (e.basic < 0 || e.allowances < 0 || e.insured_wage < 0) return invalid("الأجر مايبقاش سالب");
   for (Money m : {e.basic, e.allowances, e.insured_wage}) TRYV(bound_check(m));

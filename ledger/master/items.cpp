@@ -4,11 +4,13 @@
 
 #include "ledger/core/audit.h"
 #include "ledger/core/money.h"
+#include "ledger/core/name_key.h"
 #include "ledger/core/text.h"
 #include "ledger/core/try.h"
 #include "ledger/core/unique_error.h"
 #include "ledger/master/codes.h"
 #include "ledger/master/like_pattern.h"
+#include "ledger/master/name_rules.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ Result<std::vector<ItemRow>> item_rows(Stmt& st) {
 
 Status item_check(const NewItem& p) {
   if (trim_view(p.name).empty() || trim_view(p.unit).empty()) return invalid("اسم الصنف والوحدة مطلوبين");
+  TRYV(name_check(trim_view(p.name)));
   if (p.sale_price < 0 || p.reorder_milli < 0) return invalid("السعر وحد الطلب مينفعش يكونوا سالب");
   TRYV(bound_check(p.sale_price));
   TRYV(bound_check(p.reorder_milli));
@@ -72,9 +75,11 @@ Result<std::vector<ItemRow>> item_list(Conn& c) {
 }
 
 Result<std::vector<ItemRow>> item_search(Conn& c, std::string_view q) {
+  // As the party search: keys on both sides, none tested for a blank text.
   auto st = TRY(c.prepare("SELECT " ITEM_COLUMNS
-                          " FROM items WHERE active AND (name LIKE ?1 ESCAPE '\\' OR code = ?2) ORDER BY name LIMIT ?3"));
-  st.bind_all(like_pattern(q), trim(q), std::int64_t{30});
+                          " FROM items WHERE active AND (?2 = '' OR name_key(name) LIKE ?1 ESCAPE '\\'"
+                          " OR name_key(code) = ?2) ORDER BY name LIMIT ?3"));
+  st.bind_all(name_pattern(q), search_key(q), std::int64_t{30});
   return item_rows(st);
 }
 

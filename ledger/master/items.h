@@ -29,7 +29,8 @@ struct ItemRow {
   bool is_service = false;
 };
 
-// The checks shared by create and update.
+// The checks shared by create and update, the name's rules among them
+// (ledger/master/name_rules.h).
 Status item_check(const NewItem& p);
 Result<std::int64_t> item_create(Conn& c, const NewItem& p);
 // The row and its "update_item" audit row change together or not at all.
@@ -37,7 +38,8 @@ Result<std::int64_t> item_create(Conn& c, const NewItem& p);
 Status item_update(Conn& c, std::int64_t id, const NewItem& p);
 // Every item, by code (codes sort as text).
 Result<std::vector<ItemRow>> item_list(Conn& c);
-// At most 30 active items whose name contains the text or whose code equals it, by name.
+// At most 30 active items whose name contains the text or whose code equals
+// it, both compared as name keys (ledger/core/name_key.h), by name.
 Result<std::vector<ItemRow>> item_search(Conn& c, std::string_view q);
 
 // Columns: id, code, name, unit, sale_price, reorder_milli, on_hand_milli,

@@ -207,7 +207,8 @@ TEST(ItemSearch, MatchesNamesAnywhereAndCodesExactly) {
   EXPECT_EQ(codes(item_search(b.c, "a_b")), V{"P0003"});
   EXPECT_EQ(codes(item_search(b.c, "P0004")), V{"P0004"});
   EXPECT_EQ(codes(item_search(b.c, "  P0004\t")), V{"P0004"});
-  EXPECT_EQ(codes(item_search(b.c, "p0004")), V{});
+  // A code typed in lower case is the code: codes are compared as name keys.
+  EXPECT_EQ(codes(item_search(b.c, "p0004")), V{"P0004"});
   EXPECT_EQ(codes(item_search(b.c, "مصري")), (V{"P0006", "P0005", "P0001", "P0002"}));  // by name
   ASSERT_TRUE(b.c.exec("UPDATE items SET active = 0 WHERE code = 'P0004'"));
   EXPECT_EQ(codes(item_search(b.c, "P0004")), V{});

@@ -1,9 +1,11 @@
 #include "ledger/master/like_pattern.h"
 
+#include "ledger/core/name_key.h"
 #include "ledger/core/text.h"
 
-std::string like_pattern(std::string_view text) {
-  std::string_view t = trim_view(text);
+namespace {
+
+std::string escaped(std::string_view t) {
   std::string out = "%";
   out.reserve(t.size() + 2);
   // One pass gives the same result as doubling the backslashes first and
@@ -15,3 +17,9 @@ std::string like_pattern(std::string_view text) {
   out += '%';
   return out;
 }
+
+}  // namespace
+
+std::string like_pattern(std::string_view text) { return escaped(trim_view(text)); }
+
+std::string name_pattern(std::string_view text) { return escaped(search_key(text)); }

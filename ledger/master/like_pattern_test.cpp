@@ -47,3 +47,20 @@ TEST(LikePattern, MatchesTheTextLiterallyAnywhere) {
   };
   for (const auto& k : cases) EXPECT_EQ(matches(k.value, k.search), k.match) << k.value << " / " << k.search;
 }
+
+TEST(NamePattern, EscapesTheKeyOfTheText) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+  } cases[] = {
+      {"", "%%"},
+      {" أحمد ", "%احمد%"},
+      {"P٠٠٠٥", "%p0005%"},
+      {"100%", "%100\\%%"},
+      // An underscore or hyphen is a space in a key, at either end too.
+      {"a_b", "%a b%"},
+      {"-1", "% 1%"},
+      {"a\\b", "%a\\\\b%"},
+  };
+  for (const auto& k : cases) EXPECT_EQ(name_pattern(k.text), k.pattern) << k.text;
+}

@@ -2,11 +2,13 @@
 
 #include "ledger/core/audit.h"
 #include "ledger/core/money.h"
+#include "ledger/core/name_key.h"
 #include "ledger/core/text.h"
 #include "ledger/core/try.h"
 #include "ledger/core/unique_error.h"
 #include "ledger/master/codes.h"
 #include "ledger/master/like_pattern.h"
+#include "ledger/master/name_rules.h"
 
 namespace {
 
@@ -17,8 +19,10 @@ constexpr const char* kNoun = "العميل/المورد";
 Result<std::string> party_check(const NewParty& p) {
   std::string name = trim(p.name);
   if (name.empty()) return invalid("الاسم مطلوب");
+  TRYV(name_check(name));
   if (p.credit_limit < 0) return invalid("الحد الائتماني مينفعش يكون سالب");
   TRYV(bound_check(p.credit_limit));
+  TRYV(contact_check(p.phone, p.address));
   return name;
 }
 
@@ -63,10 +67,13 @@ Result<PartyRow> party_load(Conn& c, std::int64_t id) {
 }
 
 Result<std::vector<PartyRow>> party_search(Conn& c, PartyKind kind, std::string_view q) {
+  // Names and codes are compared by their keys, so that a name is found
+  // however it is spelt; a blank text tests no key at all.
   auto st = TRY(c.prepare(
       "SELECT id, kind, code, name, phone, address, credit_limit FROM parties "
-      "WHERE kind = ?1 AND active AND (name LIKE ?2 ESCAPE '\\' OR code = ?3) ORDER BY name LIMIT ?4"));
-  st.bind_all(party_kind_text(kind), like_pattern(q), trim(q), std::int64_t{30});
+      "WHERE kind = ?1 AND active AND (?3 = '' OR name_key(name) LIKE ?2 ESCAPE '\\' OR name_key(code) = ?3) "
+      "ORDER BY name LIMIT ?4"));
+  st.bind_all(party_kind_text(kind), name_pattern(q), search_key(q), std::int64_t{30});
   std::vector<PartyRow> out;
   while (TRY(st.step())) out.push_back(TRY(party_row_map(st)));
   return out;

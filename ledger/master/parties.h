@@ -34,12 +34,15 @@ struct PartyRow {
   std::int64_t credit_limit = 0;
 };
 
+// Create and update keep the rules of names, phones and addresses
+// (ledger/master/name_rules.h).
 Result<std::int64_t> party_create(Conn& c, PartyKind kind, const NewParty& p);
 // The row and its "update_party" audit row change together or not at all.
 Status party_update(Conn& c, std::int64_t id, const NewParty& p);
 Result<PartyRow> party_load(Conn& c, std::int64_t id);
 // At most 30 active parties of the kind whose name contains the text or
-// whose code equals it, by name.
+// whose code equals it, both compared as name keys (ledger/core/name_key.h),
+// by name.
 Result<std::vector<PartyRow>> party_search(Conn& c, PartyKind kind, std::string_view q);
 
 // Columns: id, kind, code, name, phone, address, credit_limit.

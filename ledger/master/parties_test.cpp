@@ -201,7 +201,8 @@ TEST(PartySearch, MatchesNamesAnywhereAndCodesExactly) {
   EXPECT_EQ(names(party_search(b.c, PartyKind::Customer, "100%")), V{"مؤسسة 100% جودة"});
   EXPECT_EQ(names(party_search(b.c, PartyKind::Customer, "a_b")), V{"a_b"});
   EXPECT_EQ(names(party_search(b.c, PartyKind::Customer, " C0004 ")), V{"axb"});
-  EXPECT_EQ(names(party_search(b.c, PartyKind::Customer, "c0004")), V{});
+  // A code typed in lower case is the code: codes are compared as name keys.
+  EXPECT_EQ(names(party_search(b.c, PartyKind::Customer, "c0004")), V{"axb"});
   EXPECT_EQ(names(party_search(b.c, PartyKind::Customer, "S0001")), V{});
   EXPECT_EQ(names(party_search(b.c, PartyKind::Supplier, "S0001")), V{"مورد axb"});
   EXPECT_EQ(names(party_search(b.c, PartyKind::Supplier, "xb")), V{"مورد axb"});

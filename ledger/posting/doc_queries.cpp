@@ -131,24 +131,39 @@ Result<std::vector<ReturnableLine>> returnable_lines_list(Conn& c, std::int64_t 
 
   // Cash and credit returns alike take quantity back from the invoice.
   std::map<std::int64_t, std::int64_t> returned;
+  std::vector<RestReturn> earlier;
   {
     auto st = TRY(c.prepare(
-        "SELECT l.item_id, sum(l.qty_milli) FROM doc_lines l JOIN docs d ON d.id = l.doc_id "
-        "WHERE d.ref_doc_id = ?1 AND d.kind IN ('sale_return', 'purchase_return') AND l.item_id IS NOT NULL "
-        "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id) GROUP BY l.item_id"));
+        "SELECT d.id, d.discount, l.item_id, l.qty_milli, l.price, l.discount_bp, l.amount, l.doc_discount, l.vat, "
+        "l.cost FROM doc_lines l JOIN docs d ON d.id = l.doc_id "
+        "WHERE d.ref_doc_id = ?1 AND d.kind IN ('sale_return', 'purchase_return') "
+        "AND NOT EXISTS (SELECT 1 FROM voided v WHERE v.doc_id = d.id) ORDER BY d.id, l.id"));
     st.bind_all(invoice_id);
+    std::int64_t doc = 0;
     while (TRY(st.step())) {
-      const std::int64_t item = TRY(st.i64(0));
-      returned[item] = TRY(st.i64(1));
+      const std::int64_t id = TRY(st.i64(0));
+      if (earlier.empty() || id != doc) {
+        doc = id;
+        earlier.push_back({TRY(st.i64(1)), {}});
+      }
+      RestReturnLine l;
+      l.item_id = TRY(st.opt_i64(2));
+      const std::int64_t qty = TRY(st.i64(3));
+      l.price = TRY(st.i64(4));
+      l.discount_bp = TRY(st.i64(5));
+      l.held = {TRY(st.i64(6)), TRY(st.i64(7)), TRY(st.i64(8)), TRY(st.i64(9))};
+      if (l.item_id) returned[*l.item_id] += qty;
+      earlier.back().lines.push_back(l);
     }
   }
 
   auto st = TRY(c.prepare(
       "SELECT l.item_id, l.account_id, l.description, l.qty_milli, l.price, l.discount_bp, "
-      "coalesce(i.is_service, 0) FROM doc_lines l LEFT JOIN items i ON i.id = l.item_id "
-      "WHERE l.doc_id = ?1 ORDER BY l.id"));
+      "coalesce(i.is_service, 0), l.amount, l.doc_discount, l.vat, l.cost "
+      "FROM doc_lines l LEFT JOIN items i ON i.id = l.item_id WHERE l.doc_id = ?1 ORDER BY l.id"));
   st.bind_all(invoice_id);
   std::vector<ReturnableLine> out;
+  std::vector<RestInvoiceLine> invoice;
   while (TRY(st.step())) {
     ReturnableLine l;
     l.item_id = TRY(st.opt_i64(0));
@@ -167,7 +182,11 @@ Result<std::vector<ReturnableLine>> returnable_lines_list(Conn& c, std::int64_t 
         l.qty_milli -= take;
       }
     }
+    invoice.push_back({l.item_id, l.price, l.discount_bp, l.qty_milli,
+                       {TRY(st.i64(7)), TRY(st.i64(8)), TRY(st.i64(9)), TRY(st.i64(10))}});
     if (l.qty_milli > 0) out.push_back(std::move(l));
   }
+  if (auto rest = return_rest(invoice, earlier))
+    for (std::size_t i = 0; i < out.size(); ++i) out[i].rest = (*rest)[i];
   return out;
 }

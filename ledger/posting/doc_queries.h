@@ -10,6 +10,7 @@
 #include "ledger/core/error.h"
 #include "ledger/core/money.h"
 #include "ledger/core/sqlite.h"
+#include "ledger/posting/return_rest.h"
 
 struct DocHeader {
   std::int64_t id = 0;
@@ -85,6 +86,9 @@ struct ReturnableLine {
   Money price = 0;
   std::int64_t discount_bp = 0;
   bool is_service = false;
+  // What the line takes in a return of everything still returnable; none on
+  // every line when the invoice cannot be returned whole that way.
+  std::optional<LineMoney> rest;
   bool operator==(const ReturnableLine&) const = default;
 };
 
@@ -96,5 +100,6 @@ Result<std::vector<DocAllocation>> doc_allocations(Conn& c, std::int64_t doc_id)
 // The party's credit invoices, not voided, with something still outstanding,
 // by date and then id.
 Result<std::vector<OpenInvoice>> open_invoices_list(Conn& c, std::int64_t party_id);
-// The invoice's lines less what its returns (not voided) took back.
+// The invoice's lines less what its returns (not voided) took back, with
+// what each line takes when one return takes back all that is left.
 Result<std::vector<ReturnableLine>> returnable_lines_list(Conn& c, std::int64_t invoice_id);

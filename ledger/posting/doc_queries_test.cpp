@@ -128,10 +128,10 @@ TEST(ReturnableLines, ReturnsUseUpAnItemsEarlierLinesFirst) {
   b.line(inv, b.item_b, 1000, 5000, std::nullopt, "تركيب");
 
   using L = ReturnableLine;
-  const L a1{b.item_a, std::nullopt, "أ", 5000, 1000, 0, false};
-  const L freight{std::nullopt, b.account, "نقل", 1000, 2500, 0, false};
-  const L a2{b.item_a, std::nullopt, "أ تاني", 3000, 1200, 0, false};
-  const L service{b.item_b, std::nullopt, "تركيب", 1000, 5000, 0, true};
+  const L a1{b.item_a, std::nullopt, "أ", 5000, 1000, 0, false, std::nullopt};
+  const L freight{std::nullopt, b.account, "نقل", 1000, 2500, 0, false, std::nullopt};
+  const L a2{b.item_a, std::nullopt, "أ تاني", 3000, 1200, 0, false, std::nullopt};
+  const L service{b.item_b, std::nullopt, "تركيب", 1000, 5000, 0, true, std::nullopt};
   EXPECT_EQ(ok(returnable_lines_list(b.c, inv)), (std::vector<L>{a1, freight, a2, service}));
 
   // A cash return of 6.000 of A takes the first line whole and 1.000 of the

@@ -124,9 +124,18 @@ Result<PostedDoc> trade_doc_post_in_tx(Conn& c, const TradeDoc& d) {
     lines_sum += amount;
   }
   TRYV(bound_check(lines_sum));
-  if (d.discount < 0 || d.discount > lines_sum)
-    return invalid("خصم الفاتورة لازم يكون بين صفر وإجمالي السطور (" + amount_short_text(lines_sum) + ")");
-  std::vector<LineFigures> figures = TRY(line_figures(amounts, d.discount, vat_bp));
+  // The rest of an invoice takes what its lines hold less what the earlier
+  // returns took, so that the returns add up to the invoice.
+  std::optional<std::vector<LineMoney>> rest;
+  if (source) rest = TRY(return_rest_match(c, source->id, d));
+  std::vector<LineFigures> figures;
+  if (rest) {
+    for (const auto& m : *rest) figures.push_back({m.amount, m.doc_discount, m.vat});
+  } else {
+    if (d.discount < 0 || d.discount > lines_sum)
+      return invalid("خصم الفاتورة لازم يكون بين صفر وإجمالي السطور (" + amount_short_text(lines_sum) + ")");
+    figures = TRY(line_figures(amounts, d.discount, vat_bp));
+  }
   i128 subtotal = 0, vat = 0;
   for (const auto& f : figures) {
     subtotal += f.amount;
@@ -180,8 +189,11 @@ Result<PostedDoc> trade_doc_post_in_tx(Conn& c, const TradeDoc& d) {
             row.cost = TRY(stock_out_average(c, doc.id, d.date, *l.item_id, l.qty_milli));
             break;
           case TradeKind::SaleReturn:
-            row.cost = source ? TRY(sale_return_cost_from_source(c, source->id, *l.item_id, l.qty_milli))
-                              : TRY(sale_return_cost_current(c, *l.item_id, l.qty_milli));
+            if (rest)
+              row.cost = (*rest)[i].cost;
+            else
+              row.cost = source ? TRY(sale_return_cost_from_source(c, source->id, *l.item_id, l.qty_milli))
+                                : TRY(sale_return_cost_current(c, *l.item_id, l.qty_milli));
             TRYV(stock_in(c, doc.id, d.date, *l.item_id, l.qty_milli, row.cost));
             break;
           case TradeKind::Purchase:
@@ -189,7 +201,11 @@ Result<PostedDoc> trade_doc_post_in_tx(Conn& c, const TradeDoc& d) {
             row.cost = row.amount;
             break;
           case TradeKind::PurchaseReturn:
-            row.cost = TRY(purchase_return_stock_out(c, doc.id, d.date, *l.item_id, l.qty_milli, row.amount));
+            // The rest of a purchase takes out what the invoice brought in of
+            // the item less what went back: its amount may carry hundredths
+            // left over by the other items' returns, its stock may not.
+            row.cost = TRY(purchase_return_stock_out(c, doc.id, d.date, *l.item_id, l.qty_milli,
+                                                     rest ? (*rest)[i].cost : row.amount));
             break;
         }
       }

@@ -4,6 +4,7 @@
 
 #include "ledger/core/decimal_text.h"
 #include "ledger/core/try.h"
+#include "ledger/posting/doc_queries.h"
 #include "ledger/posting/invoice_status.h"
 #include "ledger/posting/line_prefix.h"
 #include "ledger/posting/stock.h"
@@ -46,6 +47,24 @@ Status return_qty_check(Conn& c, std::int64_t source_id, std::int64_t item_id, s
     return invalid(line_prefix(line_no) + "الكمية المرتجعة أكبر من الكمية في الفاتورة الأصلية (المتبقي " +
                    qty_short_text(static_cast<i128>(sold) - returned) + ")");
   return {};
+}
+
+Result<std::optional<std::vector<LineMoney>>> return_rest_match(Conn& c, std::int64_t source_id, const TradeDoc& d) {
+  using Rest = std::optional<std::vector<LineMoney>>;
+  const std::vector<ReturnableLine> left = TRY(returnable_lines_list(c, source_id));
+  if (left.empty() || left.size() != d.lines.size() || !left.front().rest) return Rest{};
+  std::vector<LineMoney> out;
+  i128 discount = 0;
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    const ReturnableLine& r = left[i];
+    const TradeLine& l = d.lines[i];
+    if (l.item_id != r.item_id || l.qty_milli != r.qty_milli || l.price != r.price || l.discount_bp != r.discount_bp)
+      return Rest{};
+    out.push_back(*r.rest);
+    discount += r.rest->doc_discount;
+  }
+  if (discount != d.discount) return Rest{};
+  return Rest{std::move(out)};
 }
 
 Result<Money> purchase_return_stock_out(Conn& c, std::int64_t doc_id, std::string_view date, std::int64_t item_id,

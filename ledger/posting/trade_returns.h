@@ -1,14 +1,17 @@
 #pragma once
 // The steps of a trade posting that are particular to returns: the source
-// invoice, how much of it may still come back, and at what cost returned
-// goods leave or enter stock.
+// invoice, how much of it may still come back, at what cost returned goods
+// leave or enter stock, and whether the return takes all that is left.
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "ledger/core/error.h"
 #include "ledger/core/money.h"
+#include "ledger/core/records.h"
 #include "ledger/core/sqlite.h"
+#include "ledger/posting/return_rest.h"
 
 struct ReturnSource {
   std::int64_t id = 0;
@@ -24,6 +27,12 @@ Result<ReturnSource> return_source_load(Conn& c, std::int64_t ref_doc_id, bool s
 // lines included) already took back, exceeds what the invoice holds.
 Status return_qty_check(Conn& c, std::int64_t source_id, std::int64_t item_id, std::int64_t qty_milli,
                         std::size_t line_no);
+// When the return takes back everything still returnable of its invoice,
+// each line as the invoice has it (item, quantity left, price and discount,
+// in the invoice's order) with the invoice's discount less what its earlier
+// returns carried: what each line takes (see return_rest). Otherwise none,
+// and the return is priced like any other.
+Result<std::optional<std::vector<LineMoney>>> return_rest_match(Conn& c, std::int64_t source_id, const TradeDoc& d);
 // Takes returned goods out of stock; returns the value taken, the line's cost.
 Result<Money> purchase_return_stock_out(Conn& c, std::int64_t doc_id, std::string_view date, std::int64_t item_id,
                                         std::int64_t qty_milli, Money amount);

@@ -5,6 +5,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { choose, fill, pick, totals } from "./forms";
 import { join } from "node:path";
 import { Key, printedText, Program, waitFor } from "./harness";
+import { leftToRight } from "./screens";
 
 let p: Program;
 const ids: Record<string, number> = {};
@@ -130,6 +131,35 @@ describe("the trade form", () => {
   });
 });
 
+describe("a sale refused by the period lock", () => {
+  it("shows the back end's refusal beside the save button, its date read left to right", async () => {
+    // Before every document of this book, so the lock refuses only this sale.
+    await ok("lock_period", { until: "2025-12-31" });
+    await p.press(Key.F2);
+    await waitFor("the sales list", () => p.exists(".doc-list"));
+    await p.press(Key.INSERT);
+    await waitFor("the trade form", () => p.exists(".trade-form"));
+    await pick(p, ".trade-form .form-row", "أحمد");
+    await pick(p, ".trade-line", "قلم");
+    await fill(p, ".trade-form", "input.date", "31/12/2025");
+    await p.chord(Key.CONTROL, "s");
+    const refusal = await waitFor("the refusal", () => p.text(".trade-form .save-error"));
+    expect(refusal).toBe("الفترة مقفولة لحد 2025-12-31. التصحيح يكون بحركة بتاريخ بعده.");
+    expect(await p.js("return [...document.querySelectorAll('.trade-form .save-error bdi')].map((b) => [b.dir, b.textContent])")).toEqual([
+      ["ltr", "2025-12-31"],
+    ]);
+    expect(await leftToRight(p, ".trade-form .save-error", ["2025", "12", "31"])).toBe(true);
+    expect(
+      await p.js(`const r = document.querySelector('.trade-form .save-error').getBoundingClientRect();
+                  return r.top >= 0 && r.bottom <= innerHeight;`),
+    ).toBe(true);
+    await shot("sale-period-locked.png");
+    await p.press(Key.F2);
+    await p.clickText(".leave-dialog button", "أيوه، سيبها");
+    await waitFor("the sales list", () => p.exists(".doc-list"));
+  });
+});
+
 describe("the document discount", () => {
   it("shows its split over three lines of 100.00 and posts the same shares", async () => {
     await p.press(Key.F2);
@@ -160,7 +190,7 @@ describe("the document discount", () => {
       "ضريبة القيمة المضافة 14%": "27.99",
       الإجمالي: "227.99",
     });
-    await shot("sale-form.png");
+    await shot("sale-discount.png");
     await p.clickText(".trade-form .save", "حفظ");
     const { id } = await viewed();
     const posted = await docGet(id);
@@ -250,7 +280,8 @@ describe("allocating a receipt", () => {
     await p.clickText(".alloc-save", "حفظ التوزيع");
     await waitFor("the allocated receipt", async () => !(await p.exists(".allocation-panel")));
     const shown = await totals(p, ".doc-totals");
-    expect(shown).toEqual({ الإجمالي: "1,000.00", "موزع على فواتير": "1,000.00" });
+    // Allocated whole, the receipt still says that nothing of it is left.
+    expect(shown).toEqual({ الإجمالي: "1,000.00", "موزع على فواتير": "1,000.00", "مش موزع": "0.00" });
     expect((await docGet(receipt.id)).unallocated).toBe(0);
     expect(await p.texts(".allocation-line")).toHaveLength(2);
     await p.clickText(".allocation-line button", "فاتورة " + a.number);
@@ -320,6 +351,10 @@ describe("the voucher form", () => {
     await fill(p, ".voucher-form", ".amount", "12.345");
     await p.chord(Key.CONTROL, "s");
     expect(await waitFor("the message", () => p.text(".voucher-form .save-error"))).toBe("اكتب المبلغ");
+    // The refused form keeps what was typed, so leaving it asks first.
+    await p.press(Key.F5);
+    await p.clickText(".leave-dialog button", "أيوه، سيبها");
+    await waitFor("the payments list", () => p.exists(".doc-list"));
   });
 });
 

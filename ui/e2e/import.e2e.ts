@@ -8,7 +8,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { must } from "./book";
 import { choose } from "./forms";
 import { Program, waitFor } from "./harness";
-import { openMenu, shot } from "./screens";
+import { leftToRight, openMenu, shot } from "./screens";
 import { readZip, writeZip, xlsx } from "./zip";
 
 const ROOT = resolve(import.meta.dirname, "../..");
@@ -161,6 +161,10 @@ describe("on an empty company", () => {
       "المستندات المرفوضة": "1",
     });
     expect(await p.texts(".failed li")).toEqual(["S-3 (2024-01-15): البيع أو الشراء الآجل لازم يكون على عميل أو مورد"]);
+    // An Arabic line whose document number and date each read in their own order.
+    expect(await p.js("return getComputedStyle(document.querySelector('.failed li')).direction")).toBe("rtl");
+    expect(await leftToRight(p, ".failed li", ["2024", "01", "15"])).toBe(true);
+    expect(await leftToRight(p, ".failed li", ["S", "3"])).toBe(true);
     expect(await p.texts(".skipped h4, .skipped li")).toEqual(["متخطية:", "R-3 فاعل خير (تبرع): 150.50"]);
     expect(await buttonDisabled(".apply-btn")).toBe(false);
     if (process.env.VARLO_SHOTS) {

@@ -107,8 +107,18 @@ describe("the opening balances", () => {
     await ok("opening_post", {
       opening: { date: "2026-01-01", accounts: [{ account_id: cash[0], debit: 100, credit: 0 }, { account_id: cash[1], debit: 0, credit: 100 }], parties: [], items: [], employees: [] },
     });
-    await p.clickText(".opening-form .save", "حفظ الأرصدة الافتتاحية");
+    // Saved from the top of a form taller than the window, the refusal
+    // shows in view, beside the save button.
+    expect(await p.js("const s = document.querySelector('.opening-form'); s.scrollTop = 0; return s.scrollHeight > s.clientHeight;")).toBe(true);
+    await p.chord(Key.CONTROL, "s");
     expect(await waitFor("the refusal", () => p.text(".opening-form .save-error"))).toBe("الأرصدة الافتتاحية متسجلة بالفعل");
+    expect(
+      await p.js(
+        `const m = document.querySelector('.opening-form .save-error').getBoundingClientRect();
+         const b = document.querySelector('.opening-form .save').getBoundingClientRect();
+         return m.top >= 0 && m.bottom <= innerHeight && m.top < b.bottom && m.bottom > b.top;`,
+      ),
+    ).toBe(true);
     await p.js("location.reload();");
     await waitFor("the frame", () => p.exists(".app"));
     await openScreen();

@@ -1,7 +1,7 @@
 // What a report leaves outside the window: the PDF the print call writes and
 // the workbook the export writes, read back as text and rows.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Program } from "./harness";
@@ -20,6 +20,49 @@ export async function printCard(p: Program, pdf: string): Promise<string> {
   rmSync(pdf, { force: true });
   await p.clickText(".report-card button", "طباعة / PDF");
   return printedText(pdf);
+}
+
+export interface PrintedWord {
+  page: number;
+  text: string;
+  xMin: number;
+  xMax: number;
+}
+
+// A printed PDF read back: its text whole and page by page (as printedText
+// reads it), its number of pages, the page's width and where each word
+// stands on its page, in points from the left edge.
+export interface Printed {
+  text: string;
+  pages: string[];
+  count: number;
+  width: number;
+  words: PrintedWord[];
+}
+
+export async function printedPages(path: string): Promise<Printed> {
+  let size = -1;
+  await waitFor(`the PDF ${path}`, async () => {
+    if (!existsSync(path)) return false;
+    const now = statSync(path).size;
+    const still = now > 0 && now === size;
+    size = now;
+    return still;
+  }, 30_000);
+  const count = Number(/^Pages:\s+([0-9]+)/m.exec(execFileSync("pdfinfo", [path]).toString())?.[1] ?? 0);
+  const box = execFileSync("pdftotext", ["-enc", "UTF-8", "-bbox", path, "-"]).toString();
+  const words: PrintedWord[] = [];
+  let width = 0;
+  box.split("<page ").slice(1).forEach((page, i) => {
+    width = Number(/width="([0-9.]+)"/.exec(page)?.[1] ?? 0);
+    for (const m of page.matchAll(/<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)" yMax="[0-9.]+">([^<]*)<\/word>/g)) {
+      words.push({ page: i, text: xmlText(m[3]).normalize("NFKC"), xMin: Number(m[1]), xMax: Number(m[2]) });
+    }
+  });
+  const text = await printedText(path);
+  const pages = text.split("\f");
+  if (pages.length > count && pages[pages.length - 1].trim() === "") pages.pop();
+  return { text, pages, count, width, words };
 }
 
 // Whether a printed text holds a line of the page. The text read back from

@@ -69,3 +69,39 @@ export async function shot(p: Program, name: string): Promise<void> {
   const { join } = await import("node:path");
   await p.screenshot(join(dir, `${name}.png`));
 }
+
+// Whether the given pieces of an element's text are drawn from left to
+// right on the screen, each looked for after the one before: the order a
+// number, code, date or path set in its own direction reads in, whatever
+// Arabic stands around it.
+export async function leftToRight(p: Program, selector: string, pieces: string[]): Promise<boolean> {
+  const xs = await p.js<(number | null)[]>(
+    `const el = document.querySelector(arguments[0]);
+     const nodes = [];
+     const walk = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+     for (let n = walk.nextNode(); n; n = walk.nextNode()) nodes.push(n);
+     const text = nodes.map((n) => n.data).join('');
+     const at = (i) => {
+       for (const n of nodes) {
+         if (i <= n.data.length) return [n, i];
+         i -= n.data.length;
+       }
+       return null;
+     };
+     let from = 0;
+     return arguments[1].map((piece) => {
+       const i = text.indexOf(piece, from);
+       if (i < 0) return null;
+       from = i + piece.length;
+       const r = document.createRange();
+       const [sn, so] = at(i);
+       const [en, eo] = at(i + piece.length);
+       r.setStart(sn, so);
+       r.setEnd(en, eo);
+       return r.getBoundingClientRect().left;
+     });`,
+    selector,
+    pieces,
+  );
+  return xs.every((x, i) => x !== null && (i === 0 || x > (xs[i - 1] as number)));
+}

@@ -5,6 +5,7 @@ import { utimesSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { Key, Program, waitFor } from "./harness";
+import { leftToRight } from "./screens";
 
 let p: Program;
 
@@ -21,6 +22,16 @@ afterAll(async () => {
 });
 
 const message = () => p.text(".settings-message");
+
+// Whether an element lies in the window and on the line of the button beside it.
+const besideInView = (selector: string, button: string) =>
+  p.js<boolean>(
+    `const m = document.querySelector(arguments[0]).getBoundingClientRect();
+     const b = document.querySelector(arguments[1]).getBoundingClientRect();
+     return m.top >= 0 && m.bottom <= innerHeight && m.top < b.bottom && m.bottom > b.top;`,
+    selector,
+    button,
+  );
 const info = async () => (await p.call("info")).ok as { company: { name: string }; lock_date: string | null; dep_same_month: boolean };
 const payrollSettings = async () => (await p.call("payroll_settings")).ok as Record<string, unknown> & { limits: unknown[] };
 
@@ -38,6 +49,7 @@ describe("the settings screen in the window", () => {
     await p.type(".company-card [name=phone]", "01001234567");
     await p.clickText(".company-card button.primary", "حفظ");
     await waitFor("the message", async () => (await message()) === "اتحفظت بيانات الشركة");
+    expect(await besideInView(".company-card .settings-message", ".company-card button.primary")).toBe(true);
     await waitFor("the sidebar's company", async () => (await p.text(".brand-company")) === "شركة الأمل");
     expect(await p.text(".company-card .muted:last-child")).toBe("نسبة الضريبة: 14%");
   });
@@ -69,8 +81,10 @@ describe("the settings screen in the window", () => {
   });
 
   it("keeps the depreciation rule that was chosen", async () => {
+    await p.js("document.querySelector('.dep-card select').scrollIntoView({ block: 'center' });");
     await choose(".dep-card select", "next");
     await waitFor("the message", async () => (await message()) === "اتحفظت قاعدة بداية الإهلاك");
+    expect(await besideInView(".dep-card .settings-message", ".dep-card select")).toBe(true);
     expect((await info()).dep_same_month).toBe(false);
     expect(await p.js("return document.querySelector('.dep-card select').value")).toBe("next");
   });
@@ -152,6 +166,10 @@ describe("the settings screen in the window", () => {
     );
     await p.clickText(".restore-confirm button", "استرجاع");
     await waitFor("everyone signed out", () => p.exists(".login-card"));
+    // The login screen says what happened, naming the copy made before it.
+    const notice = (await p.text(".login-notice")) ?? "";
+    expect(notice).toMatch(/^اترجعت النسخة\. الوضع اللي كان قبلها اتحفظ في varlo-[0-9]{8}-[0-9]{6}-before-restore\.db$/);
+    expect(await leftToRight(p, ".login-notice", ["varlo", "before", "db"])).toBe(true);
     await p.type('input[name="name"]', "admin1");
     await p.type('input[name="password"]', "secret1");
     await p.d.findElement({ css: 'input[name="password"]' }).sendKeys(Key.ENTER);
@@ -159,19 +177,25 @@ describe("the settings screen in the window", () => {
     expect(await p.text(".brand-company")).toBe("شركة الأمل");
   });
 
-  it("locks the period only once the new lock date is confirmed in full", async () => {
+  it("locks the period only once the new lock date is confirmed in full, and never a period not over yet", async () => {
     await p.menu("الحسابات", "الإعدادات");
     await waitFor("the settings", () => p.exists(".lock-card"));
     expect(await p.text(".lock-card .muted")).toContain(" مفيش فترة مقفولة.");
+    // A lock is never moved back: one after today would close every posting for good.
     await p.type(".lock-card [name=lock_until]", "31/12/62");
     await p.clickText(".lock-card button", "إقفال");
-    await waitFor("the confirmation", () => p.exists(".lock-confirm"));
-    expect(await p.text(".lock-confirm div")).toBe("هتقفل الفترة لحد 31/12/2062. مش هتقدر تسجل أي حاجة قبل التاريخ ده.");
-    await p.clickText(".lock-confirm button", "تراجع");
+    await waitFor("the refusal", async () => (await p.text(".lock-card .lock-error")) === "مينفعش تقفل فترة لسه ماخلصتش");
+    expect(await besideInView(".lock-card .lock-error", ".lock-btn")).toBe(true);
     expect(await p.exists(".lock-confirm")).toBe(false);
     expect((await info()).lock_date).toBeNull();
 
     await p.type(".lock-card [name=lock_until]", "31/12/2020");
+    expect(await p.exists(".lock-card .lock-error")).toBe(false);
+    await p.clickText(".lock-card button", "إقفال");
+    await waitFor("the confirmation", () => p.exists(".lock-confirm"));
+    expect(await p.text(".lock-confirm div")).toBe("هتقفل الفترة لحد 31/12/2020. مش هتقدر تسجل أي حاجة في التاريخ ده أو قبله.");
+    await p.clickText(".lock-confirm button", "تراجع");
+    expect(await p.exists(".lock-confirm")).toBe(false);
     await p.clickText(".lock-card button", "إقفال");
     await waitFor("the confirmation", () => p.exists(".lock-confirm"));
     if (process.env.VARLO_SHOTS) {
@@ -180,8 +204,11 @@ describe("the settings screen in the window", () => {
     }
     await p.clickText(".lock-confirm button", "تأكيد الإقفال");
     await waitFor("the message", async () => (await message()) === "اتقفلت الفترة لحد 2020-12-31");
+    expect(await besideInView(".lock-card .settings-message", ".lock-btn")).toBe(true);
     expect((await info()).lock_date).toBe("2020-12-31");
     await waitFor("the current lock", async () => (await p.text(".lock-card .muted"))!.includes(" مقفول حاليًا لحد 2020-12-31."));
+    // The stored date reads in its own order inside the Arabic line.
+    expect(await leftToRight(p, ".lock-card .muted", ["2020", "12", "31"])).toBe(true);
     expect(await p.js("return document.querySelector('.lock-btn').disabled")).toBe(true);
   });
 });

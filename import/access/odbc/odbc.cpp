@@ -98,7 +98,7 @@ void odbc_close(OdbcConnection& c) {
   c.env = SQL_NULL_HENV;
 }
 
-std::expected<std::vector<std::string>, OdbcDiag> odbc_table_names(OdbcConnection& c) {
+std::expected<OdbcTableNames, OdbcDiag> odbc_table_names(OdbcConnection& c) {
   StmtHandle st;
   if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, c.dbc, &st.h))) {
     st.h = SQL_NULL_HSTMT;
@@ -118,11 +118,12 @@ std::expected<std::vector<std::string>, OdbcDiag> odbc_table_names(OdbcConnectio
   };
   const std::size_t name_col = column("TABLE_NAME", 2);
   const std::size_t type_col = column("TABLE_TYPE", 3);
-  std::vector<std::string> names;
+  OdbcTableNames names;
   for (const OdbcRow& row : t->rows) {
     if (name_col >= row.size() || !row[name_col]) continue;
-    if (type_col >= row.size() || !row[type_col] || *row[type_col] != "TABLE") continue;
-    names.push_back(*row[name_col]);
+    if (type_col >= row.size() || !row[type_col]) continue;
+    if (*row[type_col] == "TABLE") names.tables.push_back(*row[name_col]);
+    else if (*row[type_col] == "SYSTEM TABLE") names.system.push_back(*row[name_col]);
   }
   return names;
 }

@@ -35,9 +35,13 @@ std::expected<void, ReaderFailure> odbc_connect(OdbcConnection& c, std::string_v
 // Disconnects and frees the handles; safe on a connection in any state.
 void odbc_close(OdbcConnection& c);
 
-// The names of the file's tables: rows of type "TABLE" only (the driver also
-// lists its system tables and saved queries).
-std::expected<std::vector<std::string>, OdbcDiag> odbc_table_names(OdbcConnection& c);
+// The names the driver lists: the file's own tables (type "TABLE") apart
+// from its system tables ("SYSTEM TABLE"); anything else it lists is left out.
+struct OdbcTableNames {
+  std::vector<std::string> tables;
+  std::vector<std::string> system;
+};
+std::expected<OdbcTableNames, OdbcDiag> odbc_table_names(OdbcConnection& c);
 // "SELECT * FROM [name]" with every "]" taken out of the name; the columns
 // and every row as text.
 std::expected<OdbcTable, OdbcDiag> odbc_read_table(OdbcConnection& c, std::string_view name);

@@ -132,6 +132,9 @@ export interface ReturnableLine {
   price: number;
   discount_bp: number;
   is_service: boolean;
+  // What the line takes when one return takes back all that is left of the
+  // invoice; null on every line when the invoice cannot be returned whole so.
+  rest: { amount: number; doc_discount: number; vat: number } | null;
 }
 
 export interface Party {

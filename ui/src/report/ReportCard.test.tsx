@@ -181,7 +181,7 @@ describe("printing", () => {
     // The window's print function returns at once and prints later.
     vi.stubGlobal("print", vi.fn());
     let done = false;
-    const printed = printPage("print-slip").then(() => (done = true));
+    const printed = printPage(null, "print-slip").then(() => (done = true));
     expect(window.print).toHaveBeenCalledTimes(1);
     await Promise.resolve();
     expect(document.body.classList.contains("print-slip")).toBe(true);

@@ -1,45 +1,56 @@
-import { useState } from "react";
+import { useRef, useState } from "react";
 import { exportReport } from "../client/commands";
 import { errorText } from "../client/invoke";
 import { Icon } from "../widgets/Icon";
+import { Message } from "../widgets/Message";
+import { Ltr, Mixed } from "../widgets/Mixed";
 import { cellText, textColumnMinWidth } from "./cells";
+import { useFitColumns } from "./fit";
 import { printPage } from "./print";
 import { PrintFooter, PrintHeader } from "./PrintHeader";
 import type { ReportSpec } from "./spec";
 
 export function ReportCard({ spec, onOpenDoc }: { spec: ReportSpec; onOpenDoc?: (id: number) => void }) {
-  const [message, setMessage] = useState("");
+  // The path of the workbook last saved.
+  const [saved, setSaved] = useState("");
   const [error, setError] = useState("");
+  const card = useRef<HTMLDivElement>(null);
+  const box = useRef<HTMLDivElement>(null);
+  useFitColumns(box, spec);
 
   const doExport = async () => {
-    setMessage("");
+    setSaved("");
     setError("");
     try {
-      const path = await exportReport(spec);
-      setMessage("اتحفظ: " + path);
+      setSaved(await exportReport(spec));
     } catch (e) {
       setError(errorText(e));
     }
   };
 
   return (
-    <div className="card report-card">
+    <div className="card report-card" ref={card}>
       <div className="toolbar no-print">
-        <button type="button" onClick={() => void printPage()}>
+        <button type="button" onClick={() => void printPage(card.current)}>
           <Icon name="print" /> طباعة / PDF
         </button>
         <button type="button" onClick={() => void doExport()}>
           <Icon name="excel" /> تصدير Excel
         </button>
-        {message ? <span className="ok">{message}</span> : null}
-        {error ? <span className="error">{error}</span> : null}
+        {saved ? (
+          <span className="ok">
+            {"اتحفظ: "}
+            <Ltr text={saved} className="saved-path" />
+          </span>
+        ) : null}
+        <Message tone="error" text={error} />
       </div>
       <div className="report-head">
         <PrintHeader />
         <h2 className="report-title">{spec.title}</h2>
         {spec.subtitle ? <div className="muted report-subtitle">{spec.subtitle}</div> : null}
       </div>
-      <div className="scroll">
+      <div className="scroll" ref={box}>
         <table className="lines report">
           <thead>
             <tr>
@@ -62,7 +73,7 @@ export function ReportCard({ spec, onOpenDoc }: { spec: ReportSpec; onOpenDoc?: 
                   {spec.columns.map((c, ci) =>
                     c.kind === "text" ? (
                       <td key={ci} className="cell-text" style={{ minWidth: textColumnMinWidth(c) }}>
-                        {cellText(c.kind, r.cells[ci])}
+                        <Mixed text={cellText(c.kind, r.cells[ci])} />
                       </td>
                     ) : (
                       <td key={ci} className="cell-num">

@@ -1,12 +1,15 @@
 // @vitest-environment jsdom
-import { act } from "react";
+import { act, useState } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { installHostEvents } from "../client/host";
 import { ADMIN, CASHIER, fakeBackend } from "../testing/fakeBackend";
-import { byText, click, mount, settle, typeInto, type Mounted } from "../testing/render";
+import { byText, click, ltrPieces, mount, settle, typeInto, type Mounted } from "../testing/render";
 import { App } from "./App";
 import { BACKUP_POLL_MS, BACKUP_TEXT } from "./BackupStrip";
 import { SCREENS } from "./screens";
+import { saveShortcut, usePostAction } from "../widgets/saveAction";
+import { useUnsaved } from "../widgets/unsaved";
+import { useWindowKeys } from "../widgets/windowKeys";
 
 let m: Mounted | null = null;
 
@@ -168,6 +171,7 @@ describe("the shell", () => {
     expect(q(".screen.error")).toBeNull();
     expect(q(".sidebar")).not.toBeNull();
     expect(q(".logout-error")!.textContent).toBe("خطأ في قاعدة البيانات: database is locked");
+    expect(ltrPieces(q(".logout-error"))).toEqual(["database", "is", "locked"]);
     delete b.fail.logout;
     click(q(".logout-btn")!);
     await settle();
@@ -185,6 +189,7 @@ describe("the shell", () => {
       await start();
       click(byText(m!.container, ".menu-item", "قائمة الأسعار"));
       expect(q(".screen-failed")!.textContent).toBe("TypeError: Cannot convert undefined to a BigInt");
+      expect(ltrPieces(q(".screen-failed"))).toEqual(["TypeError", "Cannot", "convert", "undefined", "to", "a", "BigInt"]);
       expect(q(".crumb-title")!.textContent).toBe("قائمة الأسعار");
       click(byText(m!.container, ".menu-item", "فواتير البيع"));
       expect(q(".screen-failed")).toBeNull();
@@ -195,11 +200,84 @@ describe("the shell", () => {
     }
   });
 
+  it("asks before leaving a form that holds typed work, and not when it is empty or has posted", async () => {
+    const b = fakeBackend([ADMIN]);
+    b.signedIn = ADMIN;
+    let posts = 0;
+    function Holding() {
+      const action = usePostAction();
+      const [text, setText] = useState("");
+      useUnsaved(text !== "", action);
+      const post = () => void action.run(() => void posts++);
+      useWindowKeys((e) => void saveShortcut(post)(e));
+      return (
+        <div className="screen">
+          <input className="work" value={text} onChange={(e) => setText(e.target.value)} />
+          <button type="button" className="post" onClick={post}>
+            post
+          </button>
+        </div>
+      );
+    }
+    const prices = SCREENS.prices;
+    SCREENS.prices = Holding;
+    const openForm = () => click(byText(m!.container, ".menu-item", "قائمة الأسعار"));
+    const asked = () => q(".leave-dialog .leave-question")?.textContent ?? null;
+    try {
+      await start();
+      openForm();
+      key({ key: "F2", code: "F2" });
+      expect(asked()).toBeNull();
+      expect(title()).toBe("فواتير البيع");
+
+      openForm();
+      typeInto(q(".work") as HTMLInputElement, "شاي");
+      expect(key({ key: "F2", code: "F2" }).defaultPrevented).toBe(true);
+      expect(asked()).toBe("فيه بيانات لسه ما اتسجلتش. تسيبها؟");
+      expect(all(".leave-dialog button")).toEqual(["أيوه، سيبها", "لا، ارجع"]);
+      expect(document.activeElement!.textContent).toBe("لا، ارجع");
+      // While asked, nothing underneath hears the keys.
+      expect(key({ key: "s", code: "KeyS", ctrlKey: true }).defaultPrevented).toBe(true);
+      key({ key: "F4", code: "F4" });
+      expect(posts).toBe(0);
+      expect(title()).toBe("قائمة الأسعار");
+      key({ key: "Escape", code: "Escape" });
+      expect(asked()).toBeNull();
+      expect(title()).toBe("قائمة الأسعار");
+      expect((q(".work") as HTMLInputElement).value).toBe("شاي");
+
+      click(byText(m!.container, ".menu-item", "العملاء"));
+      click(byText(m!.container, ".leave-dialog button", "لا، ارجع"));
+      expect(title()).toBe("قائمة الأسعار");
+      click(q(".logout-btn")!);
+      expect(asked()).not.toBeNull();
+      click(byText(m!.container, ".leave-dialog button", "لا، ارجع"));
+      expect(b.signedIn).toBe(ADMIN);
+
+      click(q(".post")!);
+      await settle();
+      expect(posts).toBe(1);
+      key({ key: "F2", code: "F2" });
+      expect(asked()).toBeNull();
+      expect(title()).toBe("فواتير البيع");
+
+      openForm();
+      typeInto(q(".work") as HTMLInputElement, "سكر");
+      click(q(".logout-btn")!);
+      click(byText(m!.container, ".leave-dialog button", "أيوه، سيبها"));
+      await settle();
+      expect(q(".login-card")).not.toBeNull();
+    } finally {
+      SCREENS.prices = prices;
+    }
+  });
+
   it("replaces the page by the error when the session cannot be read", async () => {
     const b = fakeBackend();
     b.fail.session = "خطأ في قاعدة البيانات: disk I/O error";
     await start();
     expect(q(".screen.error")!.textContent).toBe("خطأ في قاعدة البيانات: disk I/O error");
+    expect(ltrPieces(q(".screen.error"))).toEqual(["disk", "I/O", "error"]);
     expect(q(".sidebar")).toBeNull();
   });
 });

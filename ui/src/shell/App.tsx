@@ -2,6 +2,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { api, usersApi, type Info } from "../client/commands";
 import { processRestart, updaterCheck, updaterDownloadAndInstall } from "../client/host";
 import { errorText } from "../client/invoke";
+import { Mixed } from "../widgets/Mixed";
 import { setCompany } from "../company";
 import { hasPermission, type Permission, type Session } from "../permissions";
 import { BACKUP_POLL_MS, BackupStrip } from "./BackupStrip";
@@ -15,6 +16,7 @@ import {
   type MenuGroup,
   type Screen,
 } from "./menu";
+import { LeaveDialog } from "./LeaveDialog";
 import { ScreenBoundary } from "./ScreenBoundary";
 import { EmptyScreen, SCREENS, type ScreenProps } from "./screens";
 import { Sidebar } from "./Sidebar";
@@ -22,6 +24,7 @@ import { readCollapsed, readOpenGroups, writeCollapsed, writeOpenGroups } from "
 import { TopBar } from "./TopBar";
 import { UpdateStrip } from "./UpdateStrip";
 import { busyState, onDownloadEvent, UPDATE_CHECK_DELAY_MS, type UpdateState } from "./updater";
+import { UnsavedContext, type HoldsWork } from "../widgets/unsaved";
 
 const FUNCTION_KEYS = new Set(["F1", "F2", "F3", "F4", "F5", "F7", "F8", "F9"]);
 
@@ -34,8 +37,30 @@ export function App() {
   const [collapsed, setCollapsed] = useState<boolean>(readCollapsed);
   const [update, setUpdate] = useState<UpdateState>({ phase: "none" });
   const [backupRunning, setBackupRunning] = useState(false);
+  const [loginNotice, setLoginNotice] = useState("");
 
-  const reload = useCallback(async () => {
+  // The form on screen that may hold typed work, and what waits for the
+  // user's answer when it does. The screen's own moves (a posted form opening
+  // its document) go on without asking; the menu, the function keys, signing
+  // out and the update's restart ask first.
+  const holdsWork = useRef<HoldsWork | null>(null);
+  const registerForm = useCallback((check: HoldsWork) => {
+    holdsWork.current = check;
+    return () => {
+      if (holdsWork.current === check) holdsWork.current = null;
+    };
+  }, []);
+  const [asking, setAsking] = useState<{ then: () => void } | null>(null);
+  const leave = useCallback((then: () => void) => {
+    if (holdsWork.current?.()) setAsking({ then });
+    else then();
+  }, []);
+  // A question outlived by its screen (a posting that went through meanwhile)
+  // is no longer asked.
+  useEffect(() => setAsking(null), [screen]);
+
+  const reload = useCallback(async (notice?: string) => {
+    setLoginNotice(notice ?? "");
     try {
       const s = await usersApi.session();
       setSession(s);
@@ -98,13 +123,13 @@ export function App() {
         const target = functionKeyTarget(sessionRef.current, e.key);
         if (target) {
           e.preventDefault();
-          setScreen({ ...target });
+          leave(() => setScreen({ ...target }));
         }
       }
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [toggleCollapsed]);
+  }, [toggleCollapsed, leave]);
 
   // Offer an update a while after the frame first shows; a failed check says nothing.
   const checked = useRef(false);
@@ -171,12 +196,15 @@ export function App() {
   if (fatal !== null)
     return (
       <div className="screen error">
-        <h1>{fatal}</h1>
+        <h1>
+          <Mixed text={fatal} />
+        </h1>
       </div>
     );
   if (showLogin)
     return (
       <Login
+        notice={loginNotice}
         onSignedIn={() => {
           setScreen({ s: "dashboard" });
           void reload();
@@ -210,7 +238,7 @@ export function App() {
         openGroups={openGroups}
         companyName={info.company.name}
         onGroup={onGroup}
-        onItem={(i) => setScreen({ ...i.target })}
+        onItem={(i) => leave(() => setScreen({ ...i.target }))}
       />
       <div className="main">
         <TopBar
@@ -219,16 +247,27 @@ export function App() {
           user={session.user}
           logoutError={logoutError}
           onToggle={toggleCollapsed}
-          onLogout={() => void logout()}
+          onLogout={() => leave(() => void logout())}
         />
-        <UpdateStrip state={update} onStart={() => void startUpdate()} />
+        <UpdateStrip state={update} onStart={() => leave(() => void startUpdate())} />
         {backupRunning ? <BackupStrip /> : null}
         <div className="content">
-          <ScreenBoundary key={JSON.stringify(screen)}>
-            {Current ? <Current {...props} /> : <EmptyScreen screen={screen} />}
-          </ScreenBoundary>
+          <UnsavedContext.Provider value={registerForm}>
+            <ScreenBoundary key={JSON.stringify(screen)}>
+              {Current ? <Current {...props} /> : <EmptyScreen screen={screen} />}
+            </ScreenBoundary>
+          </UnsavedContext.Provider>
         </div>
       </div>
+      {asking ? (
+        <LeaveDialog
+          onLeave={() => {
+            setAsking(null);
+            asking.then();
+          }}
+          onStay={() => setAsking(null)}
+        />
+      ) : null}
     </div>
   );
 }

@@ -2,8 +2,11 @@ import { useState } from "react";
 import { usersApi } from "../client/commands";
 import { errorText } from "../client/invoke";
 import { Logo } from "../widgets/Logo";
+import { Message } from "../widgets/Message";
 
-export function Login({ onSignedIn }: { onSignedIn: () => void }) {
+// `notice` is news for whoever signs in next (after a restore, the copy the
+// books came back from and the safety copy made before).
+export function Login({ onSignedIn, notice = "" }: { onSignedIn: () => void; notice?: string }) {
   const [name, setName] = useState("");
   const [password, setPassword] = useState("");
   const [busy, setBusy] = useState(false);
@@ -38,6 +41,7 @@ export function Login({ onSignedIn }: { onSignedIn: () => void }) {
           <span className="login-word"> Varlo</span>
         </div>
         <div className="muted">سجّل دخولك علشان تكمّل</div>
+        <Message tone="ok" block className="login-notice" text={notice} />
         <label className="field">
           <span>اسم المستخدم</span>
           <input type="text" name="name" autoFocus value={name} onChange={(e) => setName(e.target.value)} />
@@ -49,7 +53,7 @@ export function Login({ onSignedIn }: { onSignedIn: () => void }) {
         <button type="submit" className="primary wide" disabled={!enabled}>
           دخول
         </button>
-        {error ? <div className="error">{error}</div> : null}
+        <Message tone="error" block text={error} />
       </form>
     </div>
   );

@@ -1,6 +1,7 @@
 import { ROLE_NAMES } from "../names";
 import type { SessionUser } from "../permissions";
 import { Icon } from "../widgets/Icon";
+import { Message } from "../widgets/Message";
 import { breadcrumb, initials, type Screen } from "./menu";
 
 interface Props {
@@ -35,7 +36,7 @@ export function TopBar({ screen, collapsed, user, logoutError, onToggle, onLogou
             <div className="user-name">{user.name}</div>
             <div className="user-role">{ROLE_NAMES[user.role] ?? user.role}</div>
           </div>
-          {logoutError ? <span className="error logout-error">{logoutError}</span> : null}
+          <Message tone="error" className="logout-error" text={logoutError} />
           <button type="button" className="icon-btn logout-btn" title="خروج" onClick={onLogout}>
             <Icon name="logout" />
           </button>

@@ -38,7 +38,9 @@ export interface ScreenProps {
   // After a form posts: the view of the new document, back to the list.
   posted: (listKind: string, id: number) => void;
   back: () => void;
-  reload: () => Promise<void>;
+  // Loads the session and info again; `notice` is what the login screen
+  // says when this reload signs the user out (a restore does).
+  reload: (notice?: string) => Promise<void>;
 }
 
 export const SCREENS: Partial<Record<ScreenId, ComponentType<ScreenProps>>> = {

@@ -52,3 +52,9 @@ export function typeInto(input: HTMLInputElement, text: string): void {
     input.dispatchEvent(new Event("input", { bubbles: true }));
   });
 }
+
+// The pieces of a mixed text set apart in their own left-to-right direction.
+export function ltrPieces(root: ParentNode | null): string[] {
+  if (!root) throw new Error("no element to read");
+  return [...root.querySelectorAll('bdi[dir="ltr"]')].map((b) => b.textContent ?? "");
+}

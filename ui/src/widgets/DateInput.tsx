@@ -13,7 +13,7 @@ export function dateInputValue(text: string): string {
   return readDate(text) ?? text;
 }
 
-export function DateInput({ value, onChange, className, onBlur, ...rest }: Props) {
+export function DateInput({ value, onChange, className, onBlur, onMouseDown, ...rest }: Props) {
   const [text, setText] = useState(() => showDate(value));
   const reported = useRef(value);
 
@@ -40,6 +40,17 @@ export function DateInput({ value, onChange, className, onBlur, ...rest }: Props
         const v = dateInputValue(e.target.value);
         reported.current = v;
         onChange(v);
+      }}
+      onMouseDown={(e) => {
+        onMouseDown?.(e);
+        // A click that brings the focus takes the whole date, as Tab does, so
+        // that what is typed next replaces it rather than landing inside it.
+        // Once the field has the focus a click places the caret as usual.
+        const input = e.currentTarget;
+        if (e.button !== 0 || document.activeElement === input) return;
+        e.preventDefault();
+        input.focus();
+        input.select();
       }}
       onBlur={(e) => {
         const iso = readDate(text);

@@ -23,35 +23,68 @@ export function Picker<T>({ value, search, nameOf, keyOf, renderMatch, onPick, p
   const [open, setOpen] = useState(false);
   const [matches, setMatches] = useState<T[]>([]);
   const [hi, setHi] = useState(0);
+  // The latest answer was empty: the field says so until the list closes.
+  const [none, setNone] = useState(false);
   const seq = useRef(0);
   const searchRef = useRef(search);
   searchRef.current = search;
+  // The query whose answer the list shows, and the changes of the text, so
+  // that Enter knows whether the list is the answer to what is typed.
+  const shownFor = useRef<string | null>(null);
+  const edits = useRef(0);
+  const timer = useRef<ReturnType<typeof setTimeout> | undefined>(undefined);
 
   useEffect(() => setText(value), [value]);
+
+  // Runs a search now; answers its matches, or null when a later search or
+  // a failure leaves the list as it was.
+  const runSearch = (q: string): Promise<T[] | null> => {
+    clearTimeout(timer.current);
+    const mine = ++seq.current;
+    return searchRef.current(q).then(
+      (found) => {
+        if (mine !== seq.current) return null;
+        shownFor.current = q;
+        setMatches(found);
+        setHi(0);
+        setNone(found.length === 0);
+        return found;
+      },
+      // A failed search keeps the list as it was.
+      () => null,
+    );
+  };
+  const runRef = useRef(runSearch);
+  runRef.current = runSearch;
+
+  useEffect(() => {
+    if (!open) setNone(false);
+  }, [open]);
 
   useEffect(() => {
     if (!open) return;
     const q = text === value ? "" : text;
-    const timer = setTimeout(() => {
-      const mine = ++seq.current;
-      searchRef.current(q).then(
-        (found) => {
-          if (mine !== seq.current) return;
-          setMatches(found);
-          setHi(0);
-        },
-        () => {
-          // A failed search keeps the list as it was.
-        },
-      );
-    }, PICKER_DELAY_MS);
-    return () => clearTimeout(timer);
+    timer.current = setTimeout(() => void runRef.current(q), PICKER_DELAY_MS);
+    return () => clearTimeout(timer.current);
   }, [open, text, value]);
 
   const pick = (m: T) => {
     onPick(m);
     setText(nameOf(m));
     setOpen(false);
+  };
+
+  // Enter before the search for the typed text has answered: it runs at once
+  // and its first match is picked, unless the text changes meanwhile or
+  // Escape drops it. The pick stands when the focus has moved on in between.
+  // A list that is not the answer to the text is never picked from.
+  const query = text === value ? "" : text;
+  const enterNow = () => {
+    const typed = edits.current;
+    void runSearch(query).then((found) => {
+      if (found === null || typed !== edits.current) return;
+      if (found.length > 0) pick(found[0]);
+    });
   };
 
   const onKeyDown = (e: React.KeyboardEvent<HTMLInputElement>) => {
@@ -64,11 +97,17 @@ export function Picker<T>({ value, search, nameOf, keyOf, renderMatch, onPick, p
       e.preventDefault();
       e.stopPropagation();
       setHi((h) => Math.max(h - 1, 0));
+    } else if (e.key === "Enter" && open && shownFor.current !== query) {
+      if (query === "") return;
+      e.preventDefault();
+      e.stopPropagation();
+      enterNow();
     } else if (e.key === "Enter" && open && matches[hi] !== undefined) {
       e.preventDefault();
       e.stopPropagation();
       pick(matches[hi]);
     } else if (e.key === "Escape") {
+      edits.current++;
       setOpen(false);
       setText(value);
     }
@@ -82,6 +121,7 @@ export function Picker<T>({ value, search, nameOf, keyOf, renderMatch, onPick, p
         placeholder={placeholder}
         autoFocus={autoFocus}
         onChange={(e) => {
+          edits.current++;
           setText(e.target.value);
           setOpen(true);
         }}
@@ -112,6 +152,11 @@ export function Picker<T>({ value, search, nameOf, keyOf, renderMatch, onPick, p
               {renderMatch(m)}
             </div>
           ))}
+        </div>
+      ) : null}
+      {open && none ? (
+        <div className="picker-none" role="status">
+          مفيش نتيجة
         </div>
       ) : null}
     </div>

@@ -1,13 +1,14 @@
 // @vitest-environment jsdom
 import { act, useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { click, mount, settle, typeInto, type Mounted } from "../testing/render";
+import { click, ltrPieces, mount, settle, typeInto, type Mounted } from "../testing/render";
 import { accountList, activeAccounts } from "./accounts";
 import { AccountSelect } from "./AccountSelect";
 import { AmountInput } from "./AmountInput";
 import { DateInput } from "./DateInput";
+import { Message } from "./Message";
 import { Picker, PICKER_DELAY_MS } from "./Picker";
-import { saveShortcut, useSaveAction, type SaveAction } from "./saveAction";
+import { saveShortcut, usePostAction, useSaveAction, type PostAction, type SaveAction } from "./saveAction";
 
 let m: Mounted | null = null;
 afterEach(() => {
@@ -67,6 +68,22 @@ describe("the date field", () => {
 
     click(m.container.querySelector("button")!);
     expect(input.value).toBe("04/03/2026");
+  });
+
+  it("takes its whole text when a click brings the focus, and places the caret on a later click", () => {
+    m = mount(<Host start="2026-12-21" seen={[]} />);
+    const input = m.container.querySelector("input")!;
+    const press = () => {
+      const e = new MouseEvent("mousedown", { bubbles: true, cancelable: true, button: 0 });
+      act(() => {
+        input.dispatchEvent(e);
+      });
+      return e.defaultPrevented;
+    };
+    expect(press()).toBe(true);
+    expect(document.activeElement).toBe(input);
+    expect([input.selectionStart, input.selectionEnd]).toEqual([0, input.value.length]);
+    expect(press()).toBe(false);
   });
 });
 
@@ -133,6 +150,43 @@ describe("the account list", () => {
   });
 });
 
+describe("a screen's message", () => {
+  // A refusal or a result as the screens get it, and the pieces that must
+  // read left to right inside it.
+  it.each([
+    ["error", "الفترة مقفولة لحد 2025-12-31. التصحيح يكون بحركة بتاريخ بعده.", ["2025-12-31"]],
+    ["error", "النقدية المحسوبة مختلفة عن الدفاتر بـ -1,500.50. شغّل فحوصات السلامة.", ["-1,500.50"]],
+    ["error", '"كابل 3-5 متر" رصيده صفر، فلازم تكتب تكلفة الوحدة للزيادة', ["3-5"]],
+    ["error", '"HP-305 حبر" رصيده صفر، فلازم تكتب تكلفة الوحدة للزيادة', ["HP-305"]],
+    ["error", "خطأ في قاعدة البيانات: database is locked", ["database", "is", "locked"]],
+    ["ok", "اتقفلت الفترة لحد 2020-12-31", ["2020-12-31"]],
+    ["error", "لازم يفضل مدير واحد نشط على الأقل", []],
+  ] as const)("%s %j", (tone, text, pieces) => {
+    m = mount(
+      <>
+        <Message tone={tone} text={text} className="save-error" />
+        <Message tone={tone} text={text} block />
+      </>,
+    );
+    const [line, box] = [...m.container.children] as HTMLElement[];
+    expect([line.tagName, line.className, box.tagName, box.className]).toEqual(["SPAN", `${tone} save-error`, "DIV", tone]);
+    for (const el of [line, box]) {
+      expect(el.textContent).toBe(text);
+      expect(ltrPieces(el)).toEqual(pieces);
+    }
+  });
+
+  it("draws nothing while there is no text", () => {
+    m = mount(
+      <>
+        <Message tone="error" text="" />
+        <Message tone="ok" text={null} block />
+      </>,
+    );
+    expect(m.container.innerHTML).toBe("");
+  });
+});
+
 describe("the save action", () => {
   let action: SaveAction;
   function Host() {
@@ -165,6 +219,28 @@ describe("the save action", () => {
     expect(action.error).toBe("الفترة مقفولة");
     await act(() => action.run(() => undefined));
     expect(action.error).toBe("");
+  });
+
+  it("a posting stays held once it has posted, and is free again after a failure or a release", async () => {
+    let post: PostAction | null = null;
+    function Poster() {
+      post = usePostAction();
+      return null;
+    }
+    m = mount(<Poster />);
+    const work = vi.fn(async () => {});
+    await act(() => post!.run(() => Promise.reject("الفترة مقفولة")));
+    expect(post!.busy).toBe(false);
+    expect(post!.posted()).toBe(false);
+    await act(() => post!.run(work));
+    await act(() => post!.run(work));
+    expect(work).toHaveBeenCalledTimes(1);
+    expect(post!.busy).toBe(true);
+    expect(post!.posted()).toBe(true);
+    act(() => post!.release());
+    expect(post!.busy).toBe(false);
+    await act(() => post!.run(work));
+    expect(work).toHaveBeenCalledTimes(2);
   });
 
   it.each([
@@ -236,6 +312,30 @@ describe("the picker", () => {
     expect(names(m!.container)).toEqual(["مح1"]);
   });
 
+  it("says there is no match only once a search found none, and not after the list closed", async () => {
+    vi.useFakeTimers();
+    const none = () => m!.container.querySelector(".picker-none")?.textContent ?? null;
+    const input = setup(async (q) => (q.startsWith("x") ? [] : [{ id: 1, name: "one" }]), []);
+    act(() => input.focus());
+    expect(none()).toBeNull();
+    typeInto(input, "x");
+    expect(none()).toBeNull();
+    await wait();
+    expect(none()).toBe("مفيش نتيجة");
+    expect(names(m!.container)).toEqual([]);
+    typeInto(input, "o");
+    await wait();
+    expect(none()).toBeNull();
+    expect(names(m!.container)).toEqual(["one"]);
+    typeInto(input, "xy");
+    await wait();
+    expect(none()).toBe("مفيش نتيجة");
+    blur(input);
+    expect(none()).toBeNull();
+    act(() => input.focus());
+    expect(none()).toBeNull();
+  });
+
   it("keeps only the answer of the latest search and ignores a failed one", async () => {
     vi.useFakeTimers();
     const pending: ((v: M[]) => void)[] = [];
@@ -300,6 +400,92 @@ describe("the picker", () => {
     expect(press("Escape").defaultPrevented).toBe(false);
     expect(input.value).toBe("two");
     expect(m!.container.querySelector(".picker-list")).toBeNull();
+  });
+
+  describe("Enter before the typed text's search has answered", () => {
+    const items = [
+      { id: 1, name: "أرز الضحى" },
+      { id: 2, name: "شاي العروسة" },
+      { id: 3, name: "شاي ليبتون" },
+    ];
+    // A search that answers only when told to, so that Enter can come first.
+    function held() {
+      const asked: { q: string; answer: () => void }[] = [];
+      const search = (q: string) =>
+        new Promise<M[]>((r) => asked.push({ q, answer: () => r(items.filter((i) => i.name.includes(q))) }));
+      return { asked, search };
+    }
+    const enter = (input: HTMLInputElement) => {
+      const e = new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true });
+      act(() => {
+        input.dispatchEvent(e);
+      });
+      return e.defaultPrevented;
+    };
+
+    it.each([
+      ["before the wait is over", "شاي", false, ["شاي العروسة"]],
+      ["while the search is on its way", "شاي", true, ["شاي العروسة"]],
+      ["for a text that matches nothing", "ززز", false, []],
+    ])("%s picks the first match of what was typed", async (_when, typed, started, expected) => {
+      vi.useFakeTimers();
+      const picked: M[] = [];
+      const { asked, search } = held();
+      const input = setup(search, picked);
+      act(() => input.focus());
+      await wait();
+      await act(async () => asked[0].answer());
+      expect(names(m!.container)[0]).toBe("أرز الضحى");
+      typeInto(input, typed);
+      if (started) await wait();
+      expect(enter(input)).toBe(true);
+      const last = asked[asked.length - 1];
+      expect(last.q).toBe(typed);
+      await act(async () => last.answer());
+      await wait();
+      expect(picked.map((p) => p.name)).toEqual(expected);
+      expect(asked.filter((a) => a.q === typed).length).toBe(started ? 2 : 1);
+    });
+
+    it("drops the pick when more is typed or Escape pressed before the answer, and keeps it when the focus moved on", async () => {
+      vi.useFakeTimers();
+      const picked: M[] = [];
+      const { asked, search } = held();
+      const input = setup(search, picked);
+      act(() => input.focus());
+      typeInto(input, "شاي");
+      enter(input);
+      typeInto(input, "شاي ل");
+      await act(async () => asked[asked.length - 1].answer());
+      expect(picked).toEqual([]);
+
+      enter(input);
+      act(() => {
+        input.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
+      });
+      await act(async () => asked[asked.length - 1].answer());
+      expect(picked).toEqual([]);
+
+      act(() => input.focus());
+      typeInto(input, "ليبتون");
+      enter(input);
+      blur(input);
+      await act(async () => asked[asked.length - 1].answer());
+      expect(picked.map((p) => p.name)).toEqual(["شاي ليبتون"]);
+      expect(input.value).toBe("شاي ليبتون");
+    });
+
+    it("with nothing typed, leaves Enter to the page and picks nothing", async () => {
+      vi.useFakeTimers();
+      const picked: M[] = [];
+      const { asked, search } = held();
+      const input = setup(search, picked);
+      act(() => input.focus());
+      expect(enter(input)).toBe(false);
+      await wait();
+      await act(async () => asked[0].answer());
+      expect(picked).toEqual([]);
+    });
   });
 
   it("picks with the mouse without leaving the input", async () => {

@@ -9,6 +9,7 @@ import { moneyInputText, readMoney } from "../../format/numbers";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
 import { lifeMonths, yearsText } from "./assets";
 
@@ -84,7 +85,7 @@ export function AssetForm({ asset, onSaved, onDispose, openDoc }: Props) {
           </button>
         ) : null}
       </div>
-      {save.error ? <div className="error">{save.error}</div> : null}
+      <Message tone="error" block text={save.error} />
       <div className="hint">
         {asset
           ? "لو عليه إهلاك مرحّل، الاسم والفئة بس اللي يتغيروا. لتصحيح التكلفة أو العمر ألغي قيود إهلاكه الأول."

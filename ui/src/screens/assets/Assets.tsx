@@ -14,7 +14,9 @@ import type { ScreenProps } from "../../shell/screens";
 import { activeAccounts, type Account } from "../../widgets/accounts";
 import { DateInput } from "../../widgets/DateInput";
 import { Icon } from "../../widgets/Icon";
-import { useSaveAction } from "../../widgets/saveAction";
+import { Message } from "../../widgets/Message";
+import { Ltr } from "../../widgets/Mixed";
+import { usePostAction } from "../../widgets/saveAction";
 import { AssetForm } from "./AssetForm";
 import { depreciationMonths, lifeText, presetDepreciationMonth, registerTotals, scheduleSpec, STATUS } from "./assets";
 import { DisposalForm } from "./DisposalForm";
@@ -76,7 +78,7 @@ export function AssetsScreen({ companyName, can, openDoc }: ScreenProps) {
                 + أصل
               </button>
             ) : null}
-            {error ? <span className="error">{error}</span> : null}
+            <Message tone="error" text={error} />
           </>
         ) : null}
       </div>
@@ -154,7 +156,15 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
   const months = useMemo(() => depreciationMonths(today()), []);
   const [through, setThrough] = useState(() => presetDepreciationMonth(today()));
   const [message, setMessage] = useState("");
-  const post = useSaveAction();
+  const post = usePostAction();
+  // A posting is held until the month chosen changes or the register changes
+  // for another reason than the posting's own reload: posting the same months
+  // again would find nothing due, and a double click must not say so.
+  const ownReload = useRef(false);
+  useEffect(() => {
+    if (ownReload.current) ownReload.current = false;
+    else post.release();
+  }, [register]);
   const totals = registerTotals(register.rows);
   const costDiff = register.register_cost - register.books_cost;
   const depDiff = register.register_booked - register.books_accumulated;
@@ -164,6 +174,7 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
       setMessage("");
       const docs = await api.postDepreciation(through);
       setMessage(docs.length > 0 ? `اترحّل ${docs.length} قيد إهلاك` : "مفيش إهلاك ناقص لحد الشهر ده");
+      ownReload.current = true;
       reload();
       if (docs.length === 1) openDoc(docs[0].id);
     });
@@ -193,13 +204,13 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
           <Icon name="alert" /> <b>السجل مش مطابق للدفاتر</b>
           {costDiff !== 0 ? (
             <div>
-              فرق التكلفة <span className="num">{formatMoney(costDiff)}</span>: فيه شراء أصل على حساب الأصول من غير ما يتسجل في السجل، أو أصل في
+              فرق التكلفة <Ltr className="num" text={formatMoney(costDiff)} />: فيه شراء أصل على حساب الأصول من غير ما يتسجل في السجل، أو أصل في
               السجل من غير قيد شرائه.
             </div>
           ) : null}
           {depDiff !== 0 ? (
             <div>
-              فرق المجمع <span className="num">{formatMoney(depDiff)}</span>: قيد يدوي على مجمع الإهلاك، أو مجمع افتتاحي مختلف عن الجدول.
+              فرق المجمع <Ltr className="num" text={formatMoney(depDiff)} />: قيد يدوي على مجمع الإهلاك، أو مجمع افتتاحي مختلف عن الجدول.
             </div>
           ) : null}
         </div>
@@ -207,7 +218,7 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
       {totals.unposted !== 0 ? (
         <div className="warn-box asset-alert">
           <b>
-            إهلاك مستحق ما اترحّلش: <span className="num">{formatMoney(totals.unposted)}</span>
+            إهلاك مستحق ما اترحّلش: <Ltr className="num" text={formatMoney(totals.unposted)} />
           </b>
           <div>الإهلاك بيترحّل بقيد لكل شهر بتاريخ آخره. اختار لحد أي شهر وارحّل.</div>
         </div>
@@ -215,7 +226,15 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
       {mayPost ? (
         <div className="toolbar">
           <span className="muted">ترحيل الإهلاك لحد</span>
-          <select className="through-select" name="through" value={through} onChange={(e) => setThrough(e.target.value)}>
+          <select
+            className="through-select"
+            name="through"
+            value={through}
+            onChange={(e) => {
+              post.release();
+              setThrough(e.target.value);
+            }}
+          >
             {months.map((m) => (
               <option key={m} value={m}>
                 {monthLabel(m)}
@@ -225,8 +244,8 @@ function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetReg
           <button type="button" className="primary" disabled={post.busy} onClick={() => void doPost()}>
             ترحيل الإهلاك
           </button>
-          {message ? <span className="ok">{message}</span> : null}
-          {post.error ? <span className="error">{post.error}</span> : null}
+          <Message tone="ok" text={message} />
+          <Message tone="error" text={post.error} />
         </div>
       ) : null}
     </div>
@@ -357,7 +376,7 @@ function ScheduleView({ companyName }: { companyName: string }) {
         <button type="button" className="next-year" onClick={() => setYear((y) => y + 1)}>
           {year + 1} ›
         </button>
-        {error ? <span className="error">{error}</span> : null}
+        <Message tone="error" text={error} />
       </div>
       <ReportCard spec={scheduleSpec(year, rows, companyName)} />
     </>

@@ -10,7 +10,8 @@ import { AccountSelect } from "../../widgets/AccountSelect";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
-import { useSaveAction } from "../../widgets/saveAction";
+import { Message } from "../../widgets/Message";
+import { usePostAction } from "../../widgets/saveAction";
 
 interface Props {
   asset: AssetRow;
@@ -24,7 +25,7 @@ export function DisposalForm({ asset, cashAccounts, onBack, onPosted }: Props) {
   const [proceeds, setProceeds] = useState("");
   const [account, setAccount] = useState<number | null>(cashAccounts[0]?.id ?? null);
   const [note, setNote] = useState("");
-  const save = useSaveAction();
+  const save = usePostAction();
   const amount = proceeds.trim() === "" ? 0 : readMoney(proceeds);
 
   useEffect(() => {
@@ -72,7 +73,7 @@ export function DisposalForm({ asset, cashAccounts, onBack, onPosted }: Props) {
           رجوع
         </button>
       </div>
-      {save.error ? <div className="error">{save.error}</div> : null}
+      <Message tone="error" block text={save.error} />
     </div>
   );
 }

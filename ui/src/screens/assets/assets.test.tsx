@@ -1,4 +1,5 @@
 // @vitest-environment jsdom
+import { act } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import type { AssetRegister, AssetRow } from "../../client/assets";
 import type { Info } from "../../client/commands";
@@ -152,6 +153,12 @@ describe("the disposal", () => {
     click(byText(m.container, "button", "ترحيل الاستبعاد"));
     await settle();
     expect(sent[0].args).toMatchObject({ disposal: { asset_id: 1, proceeds: 0, cash_account_id: null } });
+    // A posted form posts nothing more; the next disposal is a form of its own.
+    click(byText(m.container, "button", "ترحيل الاستبعاد"));
+    await settle();
+    expect(sent).toHaveLength(1);
+    m.unmount();
+    m = mount(<DisposalForm asset={asset()} cashAccounts={cash} onBack={() => {}} onPosted={(id) => posted.push(id)} />);
     typeInto(input("proceeds"), "900");
     expect(m.container.querySelector("select")).not.toBeNull();
     click(byText(m.container, "button", "ترحيل الاستبعاد"));
@@ -213,7 +220,7 @@ describe("the register", () => {
 
   it("opens the one journal posted, and none when several or nothing were due", async () => {
     let answer = [{ id: 50, number: 1 }];
-    stubCommands({ assets_register: () => register(), accounts: () => [], depreciation_post: () => answer });
+    const sent = stubCommands({ assets_register: () => register(), accounts: () => [], depreciation_post: () => answer });
     const opened: number[] = [];
     m = mount(<AssetsScreen {...props({ openDoc: (id) => opened.push(id) })} />);
     await settle();
@@ -221,15 +228,27 @@ describe("the register", () => {
     click(post);
     await settle();
     expect(m.container.querySelector(".asset-status .ok")!.textContent).toBe("اترحّل 1 قيد إهلاك");
+    // The same months post once; another month chosen posts again.
+    const through = m.container.querySelector<HTMLSelectElement>(".through-select")!;
+    const choose = (i: number) =>
+      act(() => {
+        through.value = through.options[i].value;
+        through.dispatchEvent(new Event("change", { bubbles: true }));
+      });
+    click(post);
+    await settle();
+    expect(sent.filter((c) => c.cmd === "depreciation_post")).toHaveLength(1);
     answer = [
       { id: 51, number: 2 },
       { id: 52, number: 3 },
       { id: 53, number: 4 },
     ];
+    choose(0);
     click(post);
     await settle();
     expect(m.container.querySelector(".asset-status .ok")!.textContent).toBe("اترحّل 3 قيد إهلاك");
     answer = [];
+    choose(1);
     click(post);
     await settle();
     expect(m.container.querySelector(".asset-status .ok")!.textContent).toBe("مفيش إهلاك ناقص لحد الشهر ده");

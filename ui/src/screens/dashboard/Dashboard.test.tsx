@@ -3,7 +3,7 @@ import { act } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { Dashboard } from "../../client/commands";
 import type { ScreenProps } from "../../shell/screens";
-import { byText, click, mount, settle, typeInto, type Mounted } from "../../testing/render";
+import { byText, click, ltrPieces, mount, settle, typeInto, type Mounted } from "../../testing/render";
 import { DashboardScreen } from "./Dashboard";
 
 const months = (values: number[]) =>
@@ -94,6 +94,12 @@ describe("the dashboard screen", () => {
     expect(details[1]).toBe("عميل 1: عليه 1,001 والحد 1,000، عميل 2: عليه 1,001 والحد 1,000، عميل 3: عليه 1,001 والحد 1,000");
     click(byText(m!.container, "button", "عميل فوق الحد"));
     expect(went).toEqual([{ s: "parties", kind: "customer" }]);
+  });
+
+  it("sets a code and a negative stock inside an alert's Arabic in their own direction", async () => {
+    reply = answer({ reorder: [{ id: 1, name: "كابل HP-305", on_hand_milli: -2500, reorder_milli: 5000 }] });
+    await start();
+    expect(ltrPieces(m!.container.querySelector(".alert-detail"))).toEqual(["HP-305", "-2.5"]);
   });
 
   it("says so when nothing needs attention", async () => {

@@ -10,6 +10,8 @@ import { INVOICE_STATUS_NAMES } from "../../names";
 import type { ScreenProps } from "../../shell/screens";
 import { DateInput } from "../../widgets/DateInput";
 import { Icon } from "../../widgets/Icon";
+import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 import { BAD_DATE } from "../reports/loader";
 import { MonthChart } from "./Chart";
 import { comparison, periodStart, RANGES, readRange, share, wholeAmount, writeRange, type Range } from "./figures";
@@ -65,7 +67,7 @@ export function DashboardScreen({ go, openDoc }: ScreenProps) {
         </div>
         <span className="muted">حتى</span>
         <DateInput value={end} onChange={setEnd} />
-        {error ? <span className="error">{error}</span> : null}
+        <Message tone="error" text={error} />
       </div>
       {answer ? <Figures a={answer} go={go} openDoc={openDoc} /> : error ? null : <div className="muted">جاري الحساب…</div>}
     </div>
@@ -247,7 +249,9 @@ function Alerts({ a, go }: { a: Dashboard; go: ScreenProps["go"] }) {
             <Icon name="alert" />
             <div>
               <div className="alert-text">{x.text}</div>
-              <div className="muted alert-detail">{x.detail}</div>
+              <div className="muted alert-detail">
+                <Mixed text={x.detail} />
+              </div>
             </div>
           </button>
         ))

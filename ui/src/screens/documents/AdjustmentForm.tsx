@@ -9,8 +9,10 @@ import type { ScreenProps } from "../../shell/screens";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { ItemPicker } from "../../widgets/Picker";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
+import { useUnsaved } from "../../widgets/unsaved";
 import { useWindowKeys } from "../../widgets/windowKeys";
 
 interface CountLine {
@@ -32,7 +34,8 @@ export function AdjustmentForm({ posted }: ScreenProps) {
   const [reason, setReason] = useState("");
   const [lines, setLines] = useState<CountLine[]>(() => [blank(1)]);
   const nextKey = useRef(2);
-  const action = useSaveAction();
+  const action = usePostAction();
+  useUnsaved(reason.trim() !== "" || lines.some((l) => l.item !== null || l.qty.trim() !== "" || l.cost.trim() !== ""), action);
 
   const setLine = (key: number, change: Partial<CountLine>) => setLines((cur) => cur.map((l) => (l.key === key ? { ...l, ...change } : l)));
 
@@ -139,7 +142,7 @@ export function AdjustmentForm({ posted }: ScreenProps) {
         <button type="button" className="primary save" disabled={action.busy} onClick={() => void save()}>
           حفظ (Ctrl+S)
         </button>
-        {action.error ? <span className="error save-error">{action.error}</span> : null}
+        <Message tone="error" className="save-error" text={action.error} />
       </div>
     </div>
   );

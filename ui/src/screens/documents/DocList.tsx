@@ -9,6 +9,7 @@ import { formatMoney } from "../../format/numbers";
 import { DOC_KIND_NAMES } from "../../names";
 import type { ScreenProps } from "../../shell/screens";
 import { Icon } from "../../widgets/Icon";
+import { Message } from "../../widgets/Message";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { formPermission } from "./kinds";
 import { PAGE_ROWS, PageCache } from "./pageCache";
@@ -29,6 +30,12 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
   const [, setArrivals] = useState(0);
   const cache = useRef(new PageCache<DocRow>());
   const scrollRef = useRef<HTMLDivElement>(null);
+  // The search whose first page has arrived, and the search whose first row
+  // Enter asked for before its answer was there.
+  const answered = useRef<string | null>(null);
+  const wantFirst = useRef<string | null>(null);
+  const openRef = useRef(openDoc);
+  openRef.current = openDoc;
 
   useEffect(() => {
     const t = setTimeout(() => setSearch(text), SEARCH_DELAY_MS);
@@ -46,9 +53,17 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
           setTotal(page.total);
           setError("");
           setArrivals((x) => x + 1);
+          if (n !== 0) return;
+          answered.current = search;
+          if (wantFirst.current === search) {
+            wantFirst.current = null;
+            if (page.rows.length > 0) openRef.current(page.rows[0].id);
+          }
         },
         (e) => {
-          if (c.failed(gen, n)) setError(errorText(e));
+          if (!c.failed(gen, n)) return;
+          setError(errorText(e));
+          if (n === 0 && wantFirst.current === search) wantFirst.current = null;
         },
       );
     },
@@ -104,7 +119,15 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
         return move(-PAGE_KEYS);
       case "Enter":
         // Enter on a button is that button's.
-        if (total > 0 && !(e.target instanceof HTMLButtonElement)) open(sel);
+        if (e.target instanceof HTMLButtonElement) return;
+        // Typed faster than the search waits: the search runs now, and the
+        // first row of its answer opens.
+        if (text !== search || answered.current !== search) {
+          wantFirst.current = text;
+          setSearch(text);
+          return;
+        }
+        if (total > 0) open(sel);
         return;
       case "Insert":
         if (canNew) {
@@ -124,7 +147,16 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
         <span className="count-pill">{total.toLocaleString("en-US")}</span>
         <label className="search">
           <Icon name="search" />
-          <input type="text" autoFocus placeholder="بحث بالرقم أو الاسم" value={text} onChange={(e) => setText(e.target.value)} />
+          <input
+            type="text"
+            autoFocus
+            placeholder="بحث بالرقم أو الاسم"
+            value={text}
+            onChange={(e) => {
+              wantFirst.current = null;
+              setText(e.target.value);
+            }}
+          />
         </label>
         <div className="spacer" />
         {canNew ? (
@@ -132,7 +164,7 @@ export function DocList({ screen, can, openDoc, openNew }: ScreenProps) {
             <Icon name="plus" /> جديد <span className="kbd">Insert</span>
           </button>
         ) : null}
-        {error ? <span className="error">{error}</span> : null}
+        <Message tone="error" text={error} />
       </div>
       <div className="card grid" data-pages={cache.current.size}>
         <div className="grid-row grid-head">

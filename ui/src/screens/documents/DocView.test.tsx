@@ -4,7 +4,7 @@ import { afterEach, describe, expect, it, vi } from "vitest";
 import type { DocAnswer, Info } from "../../client/commands";
 import type { Permission } from "../../permissions";
 import type { ScreenProps } from "../../shell/screens";
-import { byText, click, mount, settle, type Mounted } from "../../testing/render";
+import { byText, click, ltrPieces, mount, settle, typeInto, type Mounted } from "../../testing/render";
 import { DocView } from "./DocView";
 
 let m: Mounted | null = null;
@@ -104,6 +104,7 @@ describe("the allocation panel", () => {
     expect(sent.filter(([c]) => c === "doc_get")).toHaveLength(2);
     expect(m!.container.querySelector(".doc-totals")!.textContent).toContain("مش موزع400.00");
     expect(m!.container.querySelector(".allocation-panel")!.textContent).toContain("الفترة مقفولة لحد 2026-03-01.");
+    expect(ltrPieces(m!.container.querySelector(".allocation-panel .error"))).toEqual(["2026-03-01"]);
     expect([...m!.container.querySelectorAll<HTMLInputElement>(".alloc-amount")].map((i) => i.value)).toEqual(["400.00"]);
   });
 });
@@ -148,5 +149,26 @@ describe("the view's keys", () => {
     click(byText(m!.container, "button", "تراجع"));
     press({ key: "Escape" });
     expect(back).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("a refused void", () => {
+  it("keeps the box open and shows the refusal with its date in its own direction", async () => {
+    const sent = backend({
+      doc_get: () => receipt(0),
+      doc_void: () => {
+        throw "الفترة مقفولة لحد 2026-03-31. التصحيح يكون بحركة بتاريخ بعده.";
+      },
+    });
+    view("all");
+    await settle();
+    click(byText(m!.container, "button", "إلغاء المستند"));
+    typeInto(m!.container.querySelector<HTMLInputElement>(".void-reason")!, "مكرر");
+    click(byText(m!.container, ".void-box button", "تأكيد الإلغاء"));
+    await settle();
+    expect(sent.filter(([c]) => c === "doc_void")).toHaveLength(1);
+    const refusal = m!.container.querySelector(".void-box div.error");
+    expect(refusal!.textContent).toBe("الفترة مقفولة لحد 2026-03-31. التصحيح يكون بحركة بتاريخ بعده.");
+    expect(ltrPieces(refusal)).toEqual(["2026-03-31"]);
   });
 });

@@ -11,8 +11,10 @@ import { PrintFooter, PrintHeader } from "../../report/PrintHeader";
 import type { ScreenProps } from "../../shell/screens";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
+import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 import { Field } from "../../widgets/Field";
-import { useSaveAction } from "../../widgets/saveAction";
+import { usePostAction } from "../../widgets/saveAction";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { checkAllocation, prefill } from "./allocation";
 import { canVoid, countLineValue, docTotals, tradeLineValue, voidStartDate } from "./docTotals";
@@ -29,6 +31,7 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
   const [answer, setAnswer] = useState<DocAnswer | null>(null);
   const [failure, setFailure] = useState("");
   const [voiding, setVoiding] = useState(false);
+  const card = useRef<HTMLDivElement>(null);
   const seq = useRef(0);
 
   const load = useCallback(async () => {
@@ -50,7 +53,7 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
   useWindowKeys((e) => {
     if (isPrintKey(e)) {
       e.preventDefault();
-      void printPage();
+      void printPage(card.current);
     } else if (e.key === "Escape" && !voiding) {
       back();
     }
@@ -59,7 +62,7 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
   if (failure)
     return (
       <div className="screen">
-        <div className="error">{failure}</div>
+        <Message tone="error" block text={failure} />
       </div>
     );
   if (!answer)
@@ -84,7 +87,7 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
         <button type="button" onClick={back}>
           رجوع (Esc)
         </button>
-        <button type="button" className="primary" autoFocus onClick={() => void printPage()}>
+        <button type="button" className="primary" autoFocus onClick={() => void printPage(card.current)}>
           طباعة / PDF (Ctrl+P)
         </button>
         {canVoid(answer) && can("voiding") ? (
@@ -106,7 +109,7 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
         />
       ) : null}
 
-      <div className="card doc-card">
+      <div className="card doc-card" ref={card}>
         <PrintHeader />
         <div className="doc-head">
           <h2 className="doc-title">{title}</h2>
@@ -118,7 +121,11 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
         </div>
         <div className="muted doc-meta">
           <span>التاريخ: {showDate(doc.date)}</span>
-          {doc.party ? <span>الاسم: {doc.party}</span> : null}
+          {doc.party ? (
+            <span>
+              الاسم: <Mixed text={doc.party} />
+            </span>
+          ) : null}
           {doc.payment ? <span>{doc.payment === "cash" ? "نقدي" : "آجل"}</span> : null}
           {status?.paid_date && doc.payment === "credit" ? <span>اتسددت بالكامل: {showDate(status.paid_date)}</span> : null}
           {doc.ref_doc_id !== null ? (
@@ -132,7 +139,11 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
             </button>
           ) : null}
         </div>
-        {doc.note ? <p className="doc-note">{doc.note}</p> : null}
+        {doc.note ? (
+          <p className="doc-note">
+            <Mixed text={doc.note} />
+          </p>
+        ) : null}
 
         {trade ? (
           <table className="lines doc-lines">
@@ -150,7 +161,9 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
               {doc.lines.map((l, i) => (
                 <tr key={i}>
                   <td>{i + 1}</td>
-                  <td>{l.description}</td>
+                  <td>
+                    <Mixed text={l.description} />
+                  </td>
                   <td className="cell-num">{formatQty(l.qty_milli)}</td>
                   <td className="cell-num">{formatMoney(l.price)}</td>
                   <td className="cell-num">{l.discount_bp ? formatBp(l.discount_bp) + "%" : ""}</td>
@@ -173,7 +186,9 @@ export function DocView({ screen, can, back, openDoc }: ScreenProps) {
             <tbody>
               {doc.lines.map((l, i) => (
                 <tr key={i}>
-                  <td>{l.description}</td>
+                  <td>
+                    <Mixed text={l.description} />
+                  </td>
                   <td className="cell-num">{formatQty(l.qty_milli)}</td>
                   <td className="cell-num">{formatMoney(countLineValue(l))}</td>
                 </tr>
@@ -252,7 +267,9 @@ function EntryTable({ entry }: { entry: EntryLine[] }) {
               <span className="muted">{e.account_code}</span> {e.account_name}
               {e.party_name ? " — " + e.party_name : ""}
             </td>
-            <td>{e.memo}</td>
+            <td>
+              <Mixed text={e.memo} />
+            </td>
             <td className="cell-num">{e.debit ? formatMoney(e.debit) : ""}</td>
             <td className="cell-num">{e.credit ? formatMoney(e.credit) : ""}</td>
           </tr>
@@ -272,7 +289,7 @@ function EntryTable({ entry }: { entry: EntryLine[] }) {
 function VoidBox({ docId, docDate, onCancel, onVoided }: { docId: number; docDate: string; onCancel: () => void; onVoided: (reversal: number) => void }) {
   const [date, setDate] = useState(() => voidStartDate(docDate, today()));
   const [reason, setReason] = useState("");
-  const action = useSaveAction();
+  const action = usePostAction();
   const ready = reason.trim() !== "";
   const confirm = () => {
     if (!ready) return;
@@ -309,7 +326,7 @@ function VoidBox({ docId, docDate, onCancel, onVoided }: { docId: number; docDat
           تراجع
         </button>
       </div>
-      {action.error ? <div className="error">{action.error}</div> : null}
+      <Message tone="error" block text={action.error} />
     </div>
   );
 }
@@ -318,7 +335,10 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
   const [invoices, setInvoices] = useState<OpenInvoice[] | null>(null);
   const [texts, setTexts] = useState<string[]>([]);
   const [loadError, setLoadError] = useState("");
-  const action = useSaveAction();
+  // Held after an allocation has gone through: the panel then shows what is
+  // left, and only an amount typed anew allocates again, never the second
+  // click of a double click.
+  const action = usePostAction();
   const seq = useRef(0);
 
   // Read again whenever what is left of the voucher changes.
@@ -340,7 +360,7 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
   if (loadError)
     return (
       <div className="card allocation-panel no-print">
-        <div className="error">{loadError}</div>
+        <Message tone="error" block text={loadError} />
       </div>
     );
   if (!invoices) return null;
@@ -391,10 +411,13 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
               <td>
                 <AmountInput
                   value={texts[i] ?? ""}
-                  onChange={(t) => setTexts((cur) => cur.map((x, j) => (j === i ? t : x)))}
+                  onChange={(t) => {
+                    action.release();
+                    setTexts((cur) => cur.map((x, j) => (j === i ? t : x)));
+                  }}
                   className="alloc-amount"
                 />
-                {check.over[i] ? <div className="error">أكبر من المتبقي</div> : null}
+                {check.over[i] ? <Message tone="error" block text="أكبر من المتبقي" /> : null}
               </td>
             </tr>
           ))}
@@ -404,8 +427,8 @@ function AllocationPanel({ paymentId, partyId, unallocated, onChanged }: { payme
         <button type="button" className="primary alloc-save" disabled={!check.canSave || action.busy} onClick={() => void save()}>
           حفظ التوزيع ({formatMoney(check.sum)})
         </button>
-        {check.tooMuch ? <span className="error">المجموع أكبر من المتبقي من السند</span> : null}
-        {action.error ? <span className="error">{action.error}</span> : null}
+        {check.tooMuch ? <Message tone="error" text="المجموع أكبر من المتبقي من السند" /> : null}
+        <Message tone="error" text={action.error} />
       </div>
     </div>
   );

@@ -10,8 +10,10 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { PartyPicker } from "../../widgets/Picker";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
+import { useUnsaved } from "../../widgets/unsaved";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { journalSums, type JournalLineState } from "./journalMath";
 
@@ -23,7 +25,12 @@ export function JournalForm({ info, posted }: ScreenProps) {
   const [lines, setLines] = useState<JournalLineState[]>(() => [blank(1), blank(2)]);
   const [accounts, setAccounts] = useState<Account[]>([]);
   const nextKey = useRef(3);
-  const action = useSaveAction();
+  const action = usePostAction();
+  useUnsaved(
+    memo.trim() !== "" ||
+      lines.some((l) => l.account_id !== null || l.party_id !== null || l.debit.trim() !== "" || l.credit.trim() !== "" || l.memo.trim() !== ""),
+    action,
+  );
 
   useEffect(() => {
     activeAccounts().then(setAccounts, () => {});
@@ -127,7 +134,7 @@ export function JournalForm({ info, posted }: ScreenProps) {
           <tfoot>
             <tr className="r-total journal-foot">
               <td colSpan={2}>
-                الإجمالي {sums.debit !== sums.credit ? <span className="error journal-diff">— الفرق {formatMoney(diff)}</span> : null}
+                الإجمالي {sums.debit !== sums.credit ? <Message tone="error" className="journal-diff" text={`— الفرق ${formatMoney(diff)}`} /> : null}
               </td>
               <td className="cell-num journal-debit">{formatMoney(sums.debit)}</td>
               <td className="cell-num journal-credit">{formatMoney(sums.credit)}</td>
@@ -148,7 +155,7 @@ export function JournalForm({ info, posted }: ScreenProps) {
         >
           حفظ (Ctrl+S)
         </button>
-        {action.error ? <span className="error save-error">{action.error}</span> : null}
+        <Message tone="error" className="save-error" text={action.error} />
       </div>
     </div>
   );

@@ -11,12 +11,20 @@ import { AccountSelect } from "../../widgets/AccountSelect";
 import { activeAccounts, type Account } from "../../widgets/accounts";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { ItemPicker, PartyPicker, Picker } from "../../widgets/Picker";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
+import { useUnsaved } from "../../widgets/unsaved";
 import { useWindowKeys } from "../../widgets/windowKeys";
-import { isPurchaseSide, newLine, tradeDoc, tradeFigures, tradeProblem, type Carried, type TradeLineState } from "./tradeMath";
+import { isPurchaseSide, newLine, tradeDoc, tradeFigures, tradeProblem, type Carried, type RestLine, type TradeLineState } from "./tradeMath";
 
 const SOURCE_KIND: Record<string, string> = { sale_return: "sale", purchase_return: "purchase" };
+
+// A line that holds anything a new line does not.
+const lineTyped = (l: TradeLineState): boolean => {
+  const blank = newLine(l.key);
+  return (Object.keys(blank) as (keyof TradeLineState)[]).some((k) => l[k] !== blank[k]);
+};
 
 export function TradeForm({ screen, info, posted }: ScreenProps) {
   const kind = screen.kind ?? "sale";
@@ -33,6 +41,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
   const [discountText, setDiscountText] = useState("");
   const [percent, setPercent] = useState(false);
   const [carried, setCarried] = useState<Carried | null>(null);
+  const [rest, setRest] = useState<RestLine[] | null>(null);
   const [returnMessage, setReturnMessage] = useState("");
   const [lines, setLines] = useState<TradeLineState[]>(() => [newLine(1)]);
   const [cashAccounts, setCashAccounts] = useState<Account[]>([]);
@@ -42,7 +51,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
   // to the party field.
   const [focusKey, setFocusKey] = useState<number | null>(null);
   const sourceSeq = useRef(0);
-  const action = useSaveAction();
+  const action = usePostAction();
 
   useEffect(() => {
     activeAccounts().then(
@@ -56,7 +65,8 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
     );
   }, []);
 
-  const fig = tradeFigures(kind, info.vat_bp, lines, { text: discountText, percent, carried });
+  const fig = tradeFigures(kind, info.vat_bp, lines, { text: discountText, percent, carried }, rest);
+  useUnsaved(party !== null || source !== null || note.trim() !== "" || discountText.trim() !== "" || lines.some(lineTyped), action);
 
   const setLine = (key: number, change: Partial<TradeLineState>) =>
     setLines((cur) => cur.map((l) => (l.key === key ? { ...l, ...change } : l)));
@@ -71,6 +81,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
     const mine = ++sourceSeq.current;
     setSource(row);
     setReturnMessage("");
+    setRest(null);
     try {
       const [answer, returnable] = await Promise.all([api.doc(row.id), api.returnableLines(row.id)]);
       const d = answer.doc;
@@ -79,6 +90,10 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
       if (newParty) setParty(newParty);
       if (d.payment) setPayment(d.payment);
       setCarried(d.discount > 0 ? { discount: d.discount, before: d.subtotal + d.discount } : null);
+      const restLines = returnable.flatMap((r) =>
+        r.rest ? [{ item_id: r.item_id, qty_milli: r.qty_milli, price: r.price, discount_bp: r.discount_bp, ...r.rest }] : [],
+      );
+      setRest(restLines.length > 0 && restLines.length === returnable.length ? restLines : null);
       if (returnable.length === 0) {
         setReturnMessage("الفاتورة دي اترجعت كلها");
         setLines([newLine(nextKey.current++)]);
@@ -178,7 +193,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
           </Field>
         </div>
         {returnMessage ? (
-          <div className="error return-message">{returnMessage}</div>
+          <Message tone="error" block className="return-message" text={returnMessage} />
         ) : source ? (
           <div className="muted return-note">
             السطور اتملت من الفاتورة رقم {source.number} بالكمية اللي لسه ممكن ترجع. قلّل الكمية أو امسح السطر اللي مش راجع.
@@ -340,7 +355,7 @@ export function TradeForm({ screen, info, posted }: ScreenProps) {
           <button type="button" className="primary save" disabled={action.busy} onClick={() => void save()}>
             حفظ (Ctrl+S)
           </button>
-          {action.error ? <span className="error save-error">{action.error}</span> : null}
+          <Message tone="error" className="save-error" text={action.error} />
         </div>
         <div className="totals trade-totals">
           <span>إجمالي السطور</span>

@@ -12,8 +12,11 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 import { PartyPicker } from "../../widgets/Picker";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
+import { useUnsaved } from "../../widgets/unsaved";
 import { useWindowKeys } from "../../widgets/windowKeys";
 
 // A customer receipt needs `receipts`, every other type `treasury`.
@@ -40,7 +43,8 @@ export function VoucherForm({ screen, can, posted }: ScreenProps) {
   const [note, setNote] = useState("");
   const [accounts, setAccounts] = useState<Account[]>([]);
   const balanceSeq = useRef(0);
-  const action = useSaveAction();
+  const action = usePostAction();
+  useUnsaved(party !== null || counter !== null || amount.trim() !== "" || note.trim() !== "", action);
 
   useEffect(() => {
     activeAccounts().then(
@@ -124,7 +128,9 @@ export function VoucherForm({ screen, can, posted }: ScreenProps) {
           {partyKind ? (
             <Field label={partyKind === "customer" ? "العميل" : "المورد"}>
               <PartyPicker key={pickerKey} kind={partyKind} value={party?.name ?? ""} onPick={setParty} />
-              {balance !== null ? <span className="muted party-balance">الرصيد الحالي: {formatMoney(balance)}</span> : null}
+              {balance !== null ? <span className="muted party-balance">
+                  <Mixed text={`الرصيد الحالي: ${formatMoney(balance)}`} />
+                </span> : null}
             </Field>
           ) : null}
           {hasCounter ? (
@@ -148,7 +154,7 @@ export function VoucherForm({ screen, can, posted }: ScreenProps) {
           <button type="button" className="primary save" disabled={action.busy} onClick={() => void save()}>
             حفظ (Ctrl+S)
           </button>
-          {action.error ? <span className="error save-error">{action.error}</span> : null}
+          <Message tone="error" className="save-error" text={action.error} />
         </div>
         {partyKind ? <div className="hint">بعد الحفظ تقدر توزّع السند على الفواتير المفتوحة.</div> : null}
       </div>

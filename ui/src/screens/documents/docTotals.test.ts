@@ -53,9 +53,11 @@ describe("the totals under a document", () => {
       ["موزع على فواتير", 60000],
       ["مش موزع", 40000],
     ]);
+    // Allocated whole, it still says that nothing is left.
     expect(pairs(answer(receipt, { unallocated: 0 }))).toEqual([
       ["الإجمالي", 100000],
       ["موزع على فواتير", 100000],
+      ["مش موزع", 0],
     ]);
     expect(pairs(answer({ ...receipt, voided_by: 9 }, { unallocated: 40000 }))).toEqual([["الإجمالي", 100000]]);
   });

@@ -23,10 +23,11 @@ export function docTotals({ doc, status, unallocated }: DocAnswer): TotalPair[] 
   }
   out.push({ label: "الإجمالي", value: doc.total, grand: true });
   if (status && status.returned > 0) out.push({ label: "مرتجعات", value: status.returned });
-  // "مش موزع" stays only while something is left to allocate.
+  // "مش موزع" shows even at 0.00: after a whole allocation the voucher
+  // still says that nothing of it is left.
   if (unallocated !== null && !voided) {
     out.push({ label: "موزع على فواتير", value: doc.total - unallocated });
-    if (unallocated !== 0) out.push({ label: "مش موزع", value: unallocated });
+    out.push({ label: "مش موزع", value: unallocated });
   }
   if (status && doc.payment === "credit" && !voided) {
     out.push({ label: "مسدد", value: status.allocated });

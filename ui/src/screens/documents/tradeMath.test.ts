@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { newLine, tradeDoc, tradeFigures, tradeProblem, type DiscountState, type TradeLineState } from "./tradeMath";
+import { newLine, tradeDoc, tradeFigures, tradeProblem, type DiscountState, type RestLine, type TradeLineState } from "./tradeMath";
 
 let key = 0;
 const line = (qty: string, price: string, discount = "", extra: Partial<TradeLineState> = {}): TradeLineState => ({
@@ -57,6 +57,37 @@ describe("the trade form's figures", () => {
   it("carries a source invoice's discount in proportion, halves upward", () => {
     const f = tradeFigures("sale_return", 1400, [line("1", "1")], { text: "", percent: false, carried: { discount: 300, before: 800 } });
     expect(f.discount).toBe(38);
+  });
+});
+
+describe("a return of everything left of its invoice", () => {
+  // The last of three lines of 100.00 that shared a discount of 100.00, after
+  // two returns that carried 33.33 each: 33.34 of the discount is left.
+  const rest: RestLine[] = [{ item_id: 7, qty_milli: 1000, price: 10000, discount_bp: 0, amount: 6666, doc_discount: 3334, vat: 933 }];
+  const carried: DiscountState = { text: "", percent: false, carried: { discount: 10000, before: 30000 } };
+  const figures = (lines: TradeLineState[], disc: DiscountState) => {
+    const f = tradeFigures("sale_return", 1400, lines, disc, rest);
+    return [f.linesTotal, f.discount, f.net, f.vat, f.total, f.lines.map((l) => l.share)];
+  };
+
+  it.each([
+    ["takes what the invoice has left", [line("1", "100")], carried, [10000, 3334, 6666, 933, 7599, [3334]]],
+    ["with an empty line beside it", [line("1", "100"), newLine(98)], carried, [10000, 3334, 6666, 933, 7599, [3334, 0]]],
+    ["less than is left is priced afresh", [line("0.5", "100")], carried, [5000, 1667, 3333, 467, 3800, [1667]]],
+    ["at another price is priced afresh", [line("1", "100.01")], carried, [10001, 3334, 6667, 933, 7600, [3334]]],
+    ["another item is priced afresh", [line("1", "100", "", { item_id: 8 })], carried, [10000, 3333, 6667, 933, 7600, [3333]]],
+    ["a line more is priced afresh", [line("1", "100"), line("1", "1")], carried, [10100, 3367, 6733, 942, 7675, [3334, 33]]],
+    ["a typed discount other than what is left is priced afresh", [line("1", "100")], amount("10"), [10000, 1000, 9000, 1260, 10260, [1000]]],
+    ["the typed discount that is left", [line("1", "100")], amount("33.34"), [10000, 3334, 6666, 933, 7599, [3334]]],
+  ] as [string, TradeLineState[], DiscountState, unknown[]][])("%s", (_, lines, disc, want) => {
+    expect(figures(lines, disc)).toEqual(want);
+  });
+
+  it("posts the discount that is left", () => {
+    const lines = [line("1", "100")];
+    const f = tradeFigures("sale_return", 1400, lines, carried, rest);
+    const head = { kind: "sale_return", date: "2026-03-01", party_id: 5, payment: "credit" as const, cash_account_id: null, ref_doc_id: 3, note: "" };
+    expect(tradeDoc(head, lines, f).discount).toBe(3334);
   });
 });
 

@@ -35,6 +35,18 @@ export interface LineFigures {
   share: number;
 }
 
+// A line of what is still returnable of a return's invoice, with what it
+// takes when the return takes back all of it.
+export interface RestLine {
+  item_id: number | null;
+  qty_milli: number;
+  price: number;
+  discount_bp: number;
+  amount: number;
+  doc_discount: number;
+  vat: number;
+}
+
 export interface TradeFigures {
   lines: LineFigures[];
   linesTotal: number;
@@ -61,6 +73,7 @@ function lineBase(kind: string, l: TradeLineState) {
   const needsAccount = isPurchaseSide(kind) && (l.item_id === null || l.service);
   return { q, p, d, filled, amount, needsAccount };
 }
+type LineBase = ReturnType<typeof lineBase>;
 
 function discountAmount(linesTotal: number, s: DiscountState): number | null {
   let amount: number;
@@ -81,11 +94,36 @@ function discountAmount(linesTotal: number, s: DiscountState): number | null {
   return amount <= linesTotal ? amount : null;
 }
 
-export function tradeFigures(kind: string, vatBp: number, lines: readonly TradeLineState[], disc: DiscountState): TradeFigures {
+// The return takes back everything left of its invoice when its filled lines
+// are the invoice's returnable lines, in order, as the invoice has them.
+function takesTheRest(base: readonly LineBase[], lines: readonly TradeLineState[], rest: readonly RestLine[]) {
+  const filled = lines.filter((_, i) => base[i].filled);
+  const figures = base.filter((b) => b.filled);
+  return (
+    rest.length > 0 &&
+    filled.length === rest.length &&
+    rest.every((r, i) => filled[i].item_id === r.item_id && figures[i].q === r.qty_milli && figures[i].p === r.price && figures[i].d === r.discount_bp)
+  );
+}
+
+export function tradeFigures(
+  kind: string,
+  vatBp: number,
+  lines: readonly TradeLineState[],
+  disc: DiscountState,
+  rest: readonly RestLine[] | null = null,
+): TradeFigures {
   const base = lines.map((l) => lineBase(kind, l));
   const filled = base.filter((b) => b.filled);
   const linesTotal = filled.reduce((s, b) => s + b.amount, 0);
   const discount = discountAmount(linesTotal, disc);
+  // The rest of an invoice is what its lines hold less what the earlier
+  // returns took, so that the returns add up to the invoice; the books post
+  // it so only with the invoice's discount less what those returns carried.
+  if (rest && takesTheRest(base, lines, rest)) {
+    const restDiscount = rest.reduce((s, r) => s + r.doc_discount, 0);
+    if (disc.carried || discount === restDiscount) return restFigures(base, rest, restDiscount);
+  }
   const shares = splitByWeights(discount ?? 0, filled.map((b) => b.amount));
   let next = 0;
   let vat = 0;
@@ -96,6 +134,19 @@ export function tradeFigures(kind: string, vatBp: number, lines: readonly TradeL
     return { ...b, share };
   });
   const net = linesTotal - (discount ?? 0);
+  return { lines: figures, linesTotal, discount, net, vat, total: net + vat };
+}
+
+function restFigures(base: readonly LineBase[], rest: readonly RestLine[], discount: number): TradeFigures {
+  let next = 0;
+  const figures = base.map((b) => {
+    if (!b.filled) return { ...b, share: 0 };
+    const r = rest[next++];
+    return { ...b, amount: r.amount + r.doc_discount, share: r.doc_discount };
+  });
+  const linesTotal = rest.reduce((s, r) => s + r.amount + r.doc_discount, 0);
+  const vat = rest.reduce((s, r) => s + r.vat, 0);
+  const net = linesTotal - discount;
   return { lines: figures, linesTotal, discount, net, vat, total: net + vat };
 }
 

@@ -8,6 +8,7 @@ import { moneyInputText, readMoney } from "../../format/numbers";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
 
 const amountOrZero = (text: string) => (text.trim() === "" ? 0 : readMoney(text));
@@ -95,7 +96,7 @@ export function EmployeeForm({ employee, onSaved }: { employee: Employee | null;
         <button type="button" className="primary" disabled={save.busy} onClick={() => void doSave()}>
           حفظ
         </button>
-        {save.error ? <span className="error">{save.error}</span> : null}
+        <Message tone="error" text={save.error} />
       </div>
       {employee ? <div className="hint">التعديل بيأثر على الشهور الجاية بس. القسايم اللي اتسجلت بتفضل زي ما هي.</div> : null}
     </div>

@@ -6,6 +6,7 @@ import { errorText } from "../../client/invoke";
 import type { Employee, EmployeeStatementRow, PayrollLine } from "../../client/payroll";
 import { showDate } from "../../format/dates";
 import { formatMoney } from "../../format/numbers";
+import { Message } from "../../widgets/Message";
 import { Payslip } from "../payroll/Payslip";
 import { entryDescription, withRunningSums } from "./employees";
 
@@ -77,7 +78,7 @@ export function EmployeeStatement({ employee, companyName, openDoc }: Props) {
           ))}
         </div>
       ) : null}
-      {error ? <div className="error">{error}</div> : null}
+      <Message tone="error" block text={error} />
       <div>
         <b>الحركات</b>
         <table className="lines statement">

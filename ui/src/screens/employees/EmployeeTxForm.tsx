@@ -9,7 +9,8 @@ import { AccountSelect } from "../../widgets/AccountSelect";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { Message } from "../../widgets/Message";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
 import type { TxKind } from "./employees";
 
 // What the amount starts as: what is owed, when something is.
@@ -31,7 +32,7 @@ export function EmployeeTxForm({ employee, tx, cashAccounts, onDone }: Props) {
   const [amount, setAmount] = useState(() => presetAmount(tx.kind, employee));
   const [account, setAccount] = useState<number | null>(cashAccounts[0]?.id ?? null);
   const [note, setNote] = useState("");
-  const save = useSaveAction();
+  const save = usePostAction();
 
   useEffect(() => {
     // The list arrives once, after the screen opens; a choice already made stays.
@@ -72,7 +73,7 @@ export function EmployeeTxForm({ employee, tx, cashAccounts, onDone }: Props) {
         <button type="button" className="primary" disabled={save.busy} onClick={() => void doSave()}>
           تسجيل (Ctrl+S)
         </button>
-        {save.error ? <span className="error">{save.error}</span> : null}
+        <Message tone="error" text={save.error} />
       </div>
     </div>
   );

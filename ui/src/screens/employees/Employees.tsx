@@ -9,6 +9,7 @@ import { formatMoney } from "../../format/numbers";
 import type { ScreenProps } from "../../shell/screens";
 import { activeAccounts, type Account } from "../../widgets/accounts";
 import { Icon } from "../../widgets/Icon";
+import { Message } from "../../widgets/Message";
 import { EmployeeForm } from "./EmployeeForm";
 import { EmployeeStatement } from "./EmployeeStatement";
 import { EmployeeTxForm } from "./EmployeeTxForm";
@@ -82,7 +83,7 @@ export function EmployeesScreen({ companyName, can, openDoc }: ScreenProps) {
           <div className="muted staff-summary">
             {summary.count} موظف — مرتبات مستحقة {formatMoney(summary.salaryDue)} — سلف {formatMoney(summary.advances)}
           </div>
-          {error ? <div className="error">{error}</div> : null}
+          <Message tone="error" block text={error} />
           <div className="scroll">
             <table className="lines staff">
               <thead>

@@ -44,8 +44,10 @@ describe("the staff list", () => {
   it.each([
     ["E1", false, ["E1", "E10"]],
     ["E1", true, ["E1", "E10", "E12"]],
-    ["ahmed", false, []],
+    ["ahmed", false, ["E1"]],
     ["Ahmed", false, ["E1"]],
+    ["e12", true, ["E12"]],
+    ["مني", false, ["E10"]],
     ["كاش", false, ["E10"]],
     ["", false, ["E1", "E10", "E2"]],
   ])("%j (former staff %j) shows %j", (search, former, codes) => {

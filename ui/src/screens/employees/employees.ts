@@ -1,6 +1,7 @@
 // The staff list's filtering and totals, the cash transactions it offers,
 // and the running sums of an employee's statement.
 import type { Employee, EmployeeStatementRow, EmployeeTxKind } from "../../client/payroll";
+import { keyMatches } from "../../format/nameKey";
 import { voucherTypeName } from "../../names";
 
 export interface TxKind {
@@ -18,11 +19,9 @@ export const TX_KINDS: readonly TxKind[] = [
 ];
 
 // Active employees, and former ones when asked, whose name, code or job
-// holds the text exactly as typed.
+// holds the typed text, however either is spelt.
 export function shownEmployees(all: readonly Employee[], search: string, withFormer: boolean): Employee[] {
-  return all.filter(
-    (e) => (e.active || withFormer) && (e.name.includes(search) || e.code.includes(search) || e.job.includes(search)),
-  );
+  return all.filter((e) => (e.active || withFormer) && keyMatches(search, e.name, e.code, e.job));
 }
 
 // The count is of the staff still working; the totals take in former staff

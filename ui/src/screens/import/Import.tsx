@@ -6,6 +6,7 @@ import { accessImportApi, importApi, isAccessFile, type AccessSummary, type Open
 import { errorText } from "../../client/invoke";
 import type { ScreenProps } from "../../shell/screens";
 import { Icon } from "../../widgets/Icon";
+import { Message } from "../../widgets/Message";
 import { BusyBar } from "./BusyBar";
 import { ListPanel } from "./ListPanel";
 import { uploadText } from "./texts";
@@ -114,12 +115,12 @@ export function ImportScreen({ reload }: ScreenProps) {
               {fileName}
             </span>
           ) : null}
-          {error ? <span className="error open-error">{error}</span> : null}
+          <Message tone="error" className="open-error" text={error} />
         </div>
         {reading !== null ? <Reading sending={reading} /> : null}
         {opened?.kind === "erp" ? (
           <div className="toolbar erp-mode">
-            <span className="ok">الملف ده ملف ERP كامل.</span>
+            <Message tone="ok" text="الملف ده ملف ERP كامل." />
             <button type="button" className={mode === "erp" ? "active" : undefined} disabled={locked} onClick={() => setMode("erp")}>
               استيراد كل حاجة
             </button>

@@ -5,8 +5,10 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { importApi, type ListKind, type ListPreview } from "../../client/commands";
 import { errorText } from "../../client/invoke";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { BusyBar } from "./BusyBar";
 import { addedMessage, addLabel, KIND_NAMES, LIST_KINDS, moreRowsNote, SHOWN_ROWS } from "./texts";
+import { Mixed } from "../../widgets/Mixed";
 
 export interface ListPanelProps {
   sheets: string[];
@@ -130,9 +132,9 @@ export function ListPanel({ sheets, locked, onBusy, done }: ListPanelProps) {
         ) : null}
       </div>
       {running !== null ? <BusyBar text={running === "apply" ? "جاري الإضافة…" : "جاري فحص الصفوف…"} /> : null}
-      {message ? <div className="ok import-message">{message}</div> : null}
-      {previewError ? <div className="error preview-error">{previewError}</div> : null}
-      {applyError ? <div className="error apply-error">{applyError}</div> : null}
+      <Message tone="ok" block className="import-message" text={message} />
+      <Message tone="error" block className="preview-error" text={previewError} />
+      <Message tone="error" block className="apply-error" text={applyError} />
       {preview !== null ? <PreviewRows preview={preview} /> : null}
     </div>
   );
@@ -143,8 +145,8 @@ function PreviewRows({ preview }: { preview: ListPreview }) {
   return (
     <>
       <div className="list-summary">
-        <span className="ok">{ok} سليم</span>
-        {bad > 0 ? <span className="error"> — {bad} فيهم مشكلة ومش هيتضافوا</span> : null}
+        <Message tone="ok" text={`${ok} سليم`} />
+        {bad > 0 ? <Message tone="error" text={` — ${bad} فيهم مشكلة ومش هيتضافوا`} /> : null}
       </div>
       <div className="scroll import-rows">
         <table className="lines">
@@ -164,7 +166,7 @@ function PreviewRows({ preview }: { preview: ListPreview }) {
                 {r.values.map((v, i) => (
                   <td key={i}>{v}</td>
                 ))}
-                <td className={r.error !== null ? "error" : "ok"}>{r.error ?? "✓"}</td>
+                <td className={r.error !== null ? "error" : "ok"}>{r.error !== null ? <Mixed text={r.error} /> : "✓"}</td>
               </tr>
             ))}
           </tbody>

@@ -10,8 +10,10 @@ import {
   type ErpReport,
 } from "../../client/commands";
 import { errorText } from "../../client/invoke";
+import { Message } from "../../widgets/Message";
 import { BusyBar } from "./BusyBar";
 import { accessPairs, accessSummaryPairs, accessTitle, erpPairs, type Pair } from "./texts";
+import { Mixed } from "../../widgets/Mixed";
 
 export interface WholePanelProps {
   locked: boolean;
@@ -51,7 +53,7 @@ export function ErpPanel(props: WholePanelProps) {
 export function AccessPanel({ summary, ...props }: WholePanelProps & { summary: AccessSummary }) {
   return (
     <div className="card form-grid import-whole access-panel">
-      <div className="ok access-title">{accessTitle(summary.shop)}</div>
+      <Message tone="ok" block className="access-title" text={accessTitle(summary.shop)} />
       <Pairs pairs={accessSummaryPairs(summary)} />
       <div className="muted">
         {FIRST_RUN_NOTE}
@@ -134,7 +136,7 @@ function WholeImport<R extends Report>({
           <button type="button" className="primary preview-btn" disabled={locked} onClick={() => void doPreview()}>
             {running === "preview" ? "جاري التسجيل…" : "معاينة"}
           </button>
-          {previewError ? <span className="error preview-error">{previewError}</span> : null}
+          <Message tone="error" className="preview-error" text={previewError} />
         </div>
         {running === "preview" ? <BusyBar /> : null}
       </>
@@ -144,7 +146,7 @@ function WholeImport<R extends Report>({
     <>
       {show(report)}
       {applied ? (
-        <div className="ok import-message">اتنقلت البيانات. اتعملت نسخة احتياطية من الوضع اللي كان قبلها.</div>
+        <Message tone="ok" block className="import-message" text="اتنقلت البيانات. اتعملت نسخة احتياطية من الوضع اللي كان قبلها." />
       ) : (
         <>
           <div className="toolbar">
@@ -156,7 +158,7 @@ function WholeImport<R extends Report>({
             >
               اعتماد الاستيراد
             </button>
-            {applyError ? <span className="error apply-error">{applyError}</span> : null}
+            <Message tone="error" className="apply-error" text={applyError} />
           </div>
           {running === "apply" ? <BusyBar text="جاري نقل البيانات…" /> : null}
         </>
@@ -171,7 +173,9 @@ function Pairs({ pairs }: { pairs: Pair[] }) {
       {pairs.map((p) => (
         <div className="pair" key={p.label}>
           <span className="pair-label">{p.label}</span>
-          <span className={p.tone ? `pair-value ${p.tone}` : "pair-value"}>{p.value}</span>
+          <span className={p.tone ? `pair-value ${p.tone}` : "pair-value"}>
+            <Mixed text={String(p.value)} />
+          </span>
         </div>
       ))}
     </div>
@@ -184,10 +188,10 @@ function TextList({ head, texts, className, tone }: { head: string; texts: strin
     <div className={`import-texts ${className}`}>
       <h4>{head}</h4>
       <ul className={tone}>
-        {/* A line that starts with a document's Latin number reads left to right. */}
+        {/* An Arabic line, whatever document number it starts with. */}
         {texts.map((t, i) => (
-          <li key={i} dir="auto">
-            {t}
+          <li key={i}>
+            <Mixed text={t} />
           </li>
         ))}
       </ul>

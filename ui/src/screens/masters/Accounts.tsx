@@ -4,6 +4,7 @@ import { api } from "../../client/commands";
 import { ACCOUNT_TYPE_NAMES } from "../../names";
 import { accountList, type Account } from "../../widgets/accounts";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { useSaveAction } from "../../widgets/saveAction";
 
 const TYPES = ["asset", "liability", "equity", "revenue", "expense"] as const;
@@ -100,7 +101,7 @@ export function AccountsScreen() {
               إضافة
             </button>
           </div>
-          {save.error ? <div className="error">{save.error}</div> : null}
+          <Message tone="error" block text={save.error} />
         </div>
       </div>
     </div>

@@ -5,6 +5,7 @@ import { formatMoney, formatQty, moneyInputText, readMoney, readQty } from "../.
 import { AmountInput } from "../../widgets/AmountInput";
 import { Field } from "../../widgets/Field";
 import { Icon } from "../../widgets/Icon";
+import { Message } from "../../widgets/Message";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
 import { averageCost, matches, needsReorder } from "./figures";
 
@@ -152,7 +153,7 @@ function ItemForm({ item, onSaved }: { item: Item | null; onSaved: () => Promise
           حفظ
         </button>
       </div>
-      {save.error ? <div className="error">{save.error}</div> : null}
+      <Message tone="error" block text={save.error} />
       <div className="muted">
         {service
           ? "الخدمة بتتباع بسعرها من غير رصيد ولا تكلفة. في الشراء بتتسجل على حساب مصروف بتختاره في الفاتورة."

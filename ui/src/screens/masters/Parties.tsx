@@ -11,6 +11,7 @@ import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
 import { Icon } from "../../widgets/Icon";
+import { Message } from "../../widgets/Message";
 import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
 import { useReport } from "../reports/loader";
 import { ReportBody } from "../reports/ReportBody";
@@ -183,9 +184,9 @@ function PartyForm({ kind, id, onSaved }: { kind: Kind; id: number | null; onSav
         <button type="button" className="primary" disabled={save.busy} onClick={() => void run()}>
           حفظ (Ctrl+S)
         </button>
-        {saved ? <span className="ok">اتحفظ</span> : null}
+        {saved ? <Message tone="ok" text="اتحفظ" /> : null}
       </div>
-      {save.error || loadError ? <div className="error">{save.error || loadError}</div> : null}
+      <Message tone="error" block text={save.error || loadError} />
       {id === null ? <div className="muted">الرصيد الافتتاحي بيتسجل من شاشة الأرصدة الافتتاحية، وبعد كده الرصيد من الحركات بس.</div> : null}
     </div>
   );

@@ -6,6 +6,7 @@ import { today } from "../../format/dates";
 import { ReportCard } from "../../report/ReportCard";
 import type { ScreenProps } from "../../shell/screens";
 import { Icon } from "../../widgets/Icon";
+import { Message } from "../../widgets/Message";
 import { pricesSpec } from "./figures";
 
 export function PricesScreen({ info, can }: ScreenProps) {
@@ -53,7 +54,7 @@ export function PricesScreen({ info, can }: ScreenProps) {
         {box(" الرصيد", balance, setBalance)}
         {mayCost ? box(" التكلفة والهامش (داخلي)", costs, setCosts, "للاستخدام الداخلي: ماتطبعهاش للعميل") : null}
       </div>
-      {error ? <div className="error">{error}</div> : null}
+      <Message tone="error" block text={error} />
       {items ? (
         <ReportCard
           spec={pricesSpec(items, { search, byCode, services, pricedOnly, balance, costs: mayCost && costs, vatBp: info.vat_bp, today: today() })}

@@ -2,6 +2,7 @@
 import type { Item } from "../../client/commands";
 import { bpShare } from "../../format/arith";
 import { showDate } from "../../format/dates";
+import { keyMatches } from "../../format/nameKey";
 import { formatBp } from "../../format/numbers";
 import type { Column, ReportSpec, Row } from "../../report/spec";
 
@@ -21,8 +22,8 @@ export function averageCost(item: Pick<Item, "stock_value" | "on_hand_milli">): 
 // Due for reordering: a stock item at or under a reorder level it has.
 export const needsReorder = (i: Item) => !i.is_service && i.reorder_milli > 0 && i.on_hand_milli <= i.reorder_milli;
 
-// A name or code holding the typed text as it is typed.
-export const matches = (text: string, r: { name: string; code: string }) => text === "" || r.name.includes(text) || r.code.includes(text);
+// A name or code holding the typed text, however either is spelt.
+export const matches = (text: string, r: { name: string; code: string }) => keyMatches(text, r.name, r.code);
 
 export interface PriceOptions {
   search: string;

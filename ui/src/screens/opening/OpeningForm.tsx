@@ -10,8 +10,10 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { ItemPicker, PartyPicker } from "../../widgets/Picker";
-import { saveShortcut, useSaveAction } from "../../widgets/saveAction";
+import { saveShortcut, usePostAction } from "../../widgets/saveAction";
+import { useUnsaved } from "../../widgets/unsaved";
 import { useWindowKeys } from "../../widgets/windowKeys";
 import { openingFigures, readQuantity, type AccountLine, type ItemLine, type OpeningState, type PartyLine } from "./openingMath";
 
@@ -37,7 +39,15 @@ function OpeningEntry({ info, reload, go }: ScreenProps) {
     employees: [],
   }));
   const [accounts, setAccounts] = useState<Account[]>([]);
-  const action = useSaveAction();
+  const action = usePostAction();
+  const typed = (t: string) => t.trim() !== "";
+  useUnsaved(
+    s.accounts.some((l) => l.account_id !== null || typed(l.debit) || typed(l.credit)) ||
+      [...s.customers, ...s.suppliers].some((l) => l.party !== null || typed(l.balance)) ||
+      s.items.some((l) => l.item !== null || typed(l.qty) || typed(l.cost)) ||
+      s.employees.some((l) => typed(l.salary) || typed(l.advance)),
+    action,
+  );
 
   const controls = [info.customers_account, info.suppliers_account, info.inventory_account, info.salaries_payable_account, info.advances_account];
   useEffect(() => {
@@ -217,11 +227,11 @@ function OpeningEntry({ info, reload, go }: ScreenProps) {
         <span className="opening-sides">
           مدين <b>{formatMoney(f.debit)}</b> — دائن <b>{formatMoney(f.credit)}</b>
         </span>
-        {differ ? <span className="error opening-diff">الفرق {formatMoney(Math.abs(f.debit - f.credit))}</span> : null}
+        {differ ? <Message tone="error" className="opening-diff" text={`الفرق ${formatMoney(Math.abs(f.debit - f.credit))}`} /> : null}
         <button type="button" className="primary save" disabled={action.busy || differ || f.debit === 0} onClick={() => void save()}>
           حفظ الأرصدة الافتتاحية (Ctrl+S)
         </button>
-        {action.error ? <span className="error save-error">{action.error}</span> : null}
+        <Message tone="error" className="save-error" text={action.error} />
       </div>
     </div>
   );

@@ -11,7 +11,8 @@ import { formatMoney } from "../../format/numbers";
 import type { ScreenProps } from "../../shell/screens";
 import { AmountInput } from "../../widgets/AmountInput";
 import { Icon } from "../../widgets/Icon";
-import { useSaveAction } from "../../widgets/saveAction";
+import { Message } from "../../widgets/Message";
+import { usePostAction } from "../../widgets/saveAction";
 import { Payslip } from "./Payslip";
 import { cellAmount, payInputs, payrollMonths, presetPayrollMonth, sheetRowOf, sumLines, type SheetRow } from "./sheet";
 
@@ -32,7 +33,7 @@ export function PayrollScreen({ companyName, can, openDoc }: ScreenProps) {
   const [reloads, setReloads] = useState(0);
   // How many of the month's answers are still to come.
   const [pending, setPending] = useState(0);
-  const post = useSaveAction();
+  const post = usePostAction();
   // Answers to anything but the newest request are dropped: a month's load
   // and each recompute take their own number.
   const loadSeq = useRef(0);
@@ -152,7 +153,7 @@ export function PayrollScreen({ companyName, can, openDoc }: ScreenProps) {
             </option>
           ))}
         </select>
-        {error ? <span className="error">{error}</span> : null}
+        <Message tone="error" text={error} />
       </div>
 
       {posted.length > 0 ? (
@@ -320,7 +321,7 @@ export function PayrollScreen({ companyName, can, openDoc }: ScreenProps) {
             <button type="button" className="primary" disabled={post.busy || inputs === null || anyNegative} onClick={() => void doPost()}>
               تسجيل كشف {label}
             </button>
-            {post.error ? <span className="error">{post.error}</span> : null}
+            <Message tone="error" text={post.error} />
           </div>
         </div>
       ) : null}

@@ -1,5 +1,6 @@
 // One posted payslip, on screen and on paper. The employees screen shows the
 // same card from an employee's statement.
+import { useRef } from "react";
 import type { PayrollLine } from "../../client/payroll";
 import { monthLabel } from "../../format/months";
 import { formatMoney } from "../../format/numbers";
@@ -30,11 +31,12 @@ function SlipColumn({ title, lines }: { title: string; lines: SlipLine[] }) {
 }
 
 export function Payslip({ line, companyName }: { line: PayrollLine; companyName: string }) {
+  const card = useRef<HTMLDivElement>(null);
   const deductions = line.employee_ins + line.tax + line.martyrs + line.advance + line.other;
   return (
-    <div className="card payslip">
+    <div className="card payslip" ref={card}>
       <div className="toolbar no-print">
-        <button type="button" onClick={() => void printPage("print-slip")}>
+        <button type="button" onClick={() => void printPage(card.current, "print-slip")}>
           <Icon name="print" size={16} /> طباعة القسيمة
         </button>
       </div>

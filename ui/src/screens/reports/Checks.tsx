@@ -1,6 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { api, type CheckRow } from "../../client/commands";
 import { errorText } from "../../client/invoke";
+import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
 
 export function ChecksScreen() {
   const [rows, setRows] = useState<CheckRow[] | null>(null);
@@ -36,16 +38,18 @@ export function ChecksScreen() {
         <button type="button" onClick={run}>
           إعادة الفحص
         </button>
-        {rows ? failed > 0 ? <span className="error">{`${failed} فحص فاشل`}</span> : <span className="ok">كل الفحوصات سليمة</span> : null}
+        {rows ? failed > 0 ? <Message tone="error" text={`${failed} فحص فاشل`} /> : <Message tone="ok" text="كل الفحوصات سليمة" /> : null}
       </div>
-      {error ? <div className="error">{error}</div> : null}
+      <Message tone="error" block text={error} />
       {rows ? (
         <div className="card checks">
           {rows.map((r, i) => (
             <div key={i} className="check-row">
               {r.ok ? <span className="ok">✓</span> : <span className="error">✗</span>}
               <span className="check-name">{r.name}</span>
-              <span className="muted">{r.detail}</span>
+              <span className="muted">
+                <Mixed text={r.detail} />
+              </span>
             </div>
           ))}
         </div>

@@ -5,6 +5,7 @@ import { useState } from "react";
 import { reportsApi } from "../../client/commands";
 import { isDateValue, today, yearStart } from "../../format/dates";
 import { formatMoney } from "../../format/numbers";
+import { Message } from "../../widgets/Message";
 import { useReport } from "./loader";
 import { DateBar, PeriodBar, YearBar } from "./PeriodBar";
 import { ReportBody } from "./ReportBody";
@@ -28,7 +29,7 @@ export function CashFlowScreen() {
         build={(a) => cashFlowSpec(a)}
         above={(a) =>
           a.difference !== 0 ? (
-            <div className="error">{`النقدية المحسوبة مختلفة عن الدفاتر بـ ${formatMoney(a.difference)}. شغّل فحوصات السلامة.`}</div>
+            <Message tone="error" block text={`النقدية المحسوبة مختلفة عن الدفاتر بـ ${formatMoney(a.difference)}. شغّل فحوصات السلامة.`} />
           ) : null
         }
       />
@@ -45,7 +46,7 @@ export function EquityScreen() {
       <ReportBody
         state={state}
         build={(a) => equitySpec(a)}
-        above={(a) => (a.difference !== 0 ? <div className="error">{`الإجمالي مختلف عن المركز المالي بـ ${formatMoney(a.difference)}.`}</div> : null)}
+        above={(a) => (a.difference !== 0 ? <Message tone="error" block text={`الإجمالي مختلف عن المركز المالي بـ ${formatMoney(a.difference)}.`} /> : null)}
       />
       <div className="hint no-print">
         مفيش قيود إقفال، فأرباح السنين اللي فاتت بتظهر مع الأرباح المحتجزة، وربح الفترة في عمود لوحده. الزيادة والنقص من القيود والسندات على حسابات حقوق الملكية.

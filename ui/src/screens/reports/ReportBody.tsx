@@ -1,6 +1,7 @@
 import type { ReactNode } from "react";
 import { ReportCard } from "../../report/ReportCard";
 import type { ReportSpec } from "../../report/spec";
+import { Message } from "../../widgets/Message";
 import { BAD_DATE, type ReportState } from "./loader";
 
 // Where the statement stands: the card, or in its place the reason there is
@@ -20,8 +21,8 @@ export function ReportBody<I, A>({
   above?: (answer: A, input: I) => ReactNode;
   wide?: boolean;
 }) {
-  if (state.phase === "bad-date") return <div className="error">{BAD_DATE}</div>;
-  if (state.phase === "error") return <div className="error">{state.error}</div>;
+  if (state.phase === "bad-date") return <Message tone="error" block text={BAD_DATE} />;
+  if (state.phase === "error") return <Message tone="error" block text={state.error} />;
   if (state.phase !== "ready") return null;
   const card = <ReportCard spec={build(state.answer, state.input)} onOpenDoc={onOpenDoc} />;
   return (

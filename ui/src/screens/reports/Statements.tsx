@@ -7,6 +7,7 @@ import type { ScreenProps } from "../../shell/screens";
 import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AccountSelect } from "../../widgets/AccountSelect";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { useReport } from "./loader";
 import { DateBar, PeriodBar } from "./PeriodBar";
 import { periodText } from "./period";
@@ -46,7 +47,7 @@ export function BalanceScreen() {
         state={state}
         build={(a) => balanceSpec(a)}
         above={(a) =>
-          a.difference !== 0 ? <div className="error">{`الميزانية مش متزنة بفرق ${plainAmount(a.difference)}. شغّل فحوصات السلامة.`}</div> : null
+          a.difference !== 0 ? <Message tone="error" block text={`الميزانية مش متزنة بفرق ${plainAmount(a.difference)}. شغّل فحوصات السلامة.`} /> : null
         }
       />
     </div>

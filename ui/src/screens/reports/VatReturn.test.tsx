@@ -2,7 +2,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import type { VatReturn } from "../../client/commands";
 import type { ScreenProps } from "../../shell/screens";
-import { byText, click, mount, settle, typeInto, type Mounted } from "../../testing/render";
+import { byText, click, ltrPieces, mount, settle, typeInto, type Mounted } from "../../testing/render";
 import { VatReturnScreen } from "./VatReturn";
 
 let m: Mounted | null = null;
@@ -67,6 +67,7 @@ describe("the VAT payment", () => {
     const opened: number[] = [];
     await start(true, opened);
     expect(m!.container.querySelector(".vat-pay .muted")!.textContent).toBe(`المستحق عن أكتوبر ${year}: 1,234.50`);
+    expect(ltrPieces(m!.container.querySelector(".vat-pay .muted"))).toEqual([String(year), "1,234.50"]);
     click(byText(m!.container, "button", "تسجيل سداد للمصلحة"));
     await settle();
     const amount = byText(m!.container, "label.field", "المبلغ").querySelector("input")!;

@@ -7,7 +7,9 @@ import { activeAccounts, type Account } from "../../widgets/accounts";
 import { AmountInput } from "../../widgets/AmountInput";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
-import { useSaveAction } from "../../widgets/saveAction";
+import { Message } from "../../widgets/Message";
+import { Mixed } from "../../widgets/Mixed";
+import { usePostAction } from "../../widgets/saveAction";
 import { useReport } from "./loader";
 import { YearBar } from "./PeriodBar";
 import { ReportBody } from "./ReportBody";
@@ -50,7 +52,7 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
   const [cashAccounts, setCashAccounts] = useState<Account[]>([]);
   const [cash, setCash] = useState<number | null>(null);
   const [amount, setAmount] = useState("");
-  const save = useSaveAction();
+  const save = usePostAction();
 
   useEffect(() => {
     activeAccounts((a) => a.is_cash).then((list) => {
@@ -66,12 +68,15 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
           type="button"
           onClick={() => {
             setAmount(due ? moneyInputText(due.end) : "");
+            save.release();
             setOpen(true);
           }}
         >
           تسجيل سداد للمصلحة
         </button>
-        {due ? <span className="muted">{`المستحق عن ${monthAndYear(due)}: ${formatMoney(due.end)}`}</span> : null}
+        {due ? <span className="muted">
+            <Mixed text={`المستحق عن ${monthAndYear(due)}: ${formatMoney(due.end)}`} />
+          </span> : null}
       </div>
     );
   }
@@ -118,7 +123,7 @@ function VatPayment({ due, vatAccount, onPosted }: { due: VatMonth | null; vatAc
           إلغاء
         </button>
       </div>
-      {save.error ? <div className="error">{save.error}</div> : null}
+      <Message tone="error" block text={save.error} />
     </div>
   );
 }

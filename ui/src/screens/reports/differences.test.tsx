@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { mount, settle, type Mounted } from "../../testing/render";
+import { ltrPieces, mount, settle, type Mounted } from "../../testing/render";
 import { CashFlowScreen, EquityScreen } from "./MoreStatements";
 import { BalanceScreen } from "./Statements";
 
@@ -36,14 +36,15 @@ const answers: Record<string, unknown> = {
 
 describe("a statement that does not agree with the books", () => {
   it.each([
-    [BalanceScreen, "الميزانية مش متزنة بفرق 123.45. شغّل فحوصات السلامة."],
-    [CashFlowScreen, "النقدية المحسوبة مختلفة عن الدفاتر بـ -1,500.50. شغّل فحوصات السلامة."],
-    [EquityScreen, "الإجمالي مختلف عن المركز المالي بـ 1.00."],
-  ])("says so above the card (%#)", async (Screen, text) => {
+    [BalanceScreen, "الميزانية مش متزنة بفرق 123.45. شغّل فحوصات السلامة.", "123.45"],
+    [CashFlowScreen, "النقدية المحسوبة مختلفة عن الدفاتر بـ -1,500.50. شغّل فحوصات السلامة.", "-1,500.50"],
+    [EquityScreen, "الإجمالي مختلف عن المركز المالي بـ 1.00.", "1.00"],
+  ])("says so above the card, the figure in its own direction (%#)", async (Screen, text, figure) => {
     vi.stubGlobal("fetch", async (url: string) => new Response(JSON.stringify(answers[url.replace("/ipc/", "")]), { status: 200 }));
     m = mount(<Screen />);
     await settle();
     expect(m.container.querySelector(".screen > div.error")!.textContent).toBe(text);
+    expect(ltrPieces(m.container.querySelector(".screen > div.error"))).toEqual([figure]);
     expect(m.container.querySelector(".report-card")).not.toBeNull();
   });
 });

@@ -3,13 +3,19 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { backupsApi } from "../../client/commands";
 import type { BackupEntry } from "../../client/backups";
+import { Message } from "../../widgets/Message";
+import { Ltr, Mixed } from "../../widgets/Mixed";
 import { useSaveAction } from "../../widgets/saveAction";
 import { backupKind, backupSize, backupTime } from "./backups";
 
-export function BackupsCard({ reload }: { reload: () => Promise<void> }) {
+// What a restore says, in the card and on the login screen it leads to.
+export const restoredText = (safety: string) => `اترجعت النسخة. الوضع اللي كان قبلها اتحفظ في ${safety}`;
+
+export function BackupsCard({ reload }: { reload: (notice?: string) => Promise<void> }) {
   const [folder, setFolder] = useState("");
   const [list, setList] = useState<BackupEntry[]>([]);
-  const [message, setMessage] = useState("");
+  // The message and the backup file it names, set apart from the Arabic.
+  const [message, setMessage] = useState<{ text: string; file: string } | null>(null);
   const [restoring, setRestoring] = useState<string | null>(null);
   // Making a copy and restoring one share the busy state and the error.
   const work = useSaveAction();
@@ -32,22 +38,22 @@ export function BackupsCard({ reload }: { reload: () => Promise<void> }) {
 
   const doBackup = () =>
     work.run(async () => {
-      setMessage("");
+      setMessage(null);
       const made = await backupsApi.now();
-      setMessage(`اتعملت نسخة: ${made}`);
+      setMessage({ text: "اتعملت نسخة: ", file: made });
       load();
     });
 
   const doRestore = (name: string) =>
     work.run(async () => {
-      setMessage("");
+      setMessage(null);
       const safety = await backupsApi.restore(name);
       setRestoring(null);
-      setMessage(`اترجعت النسخة. الوضع اللي كان قبلها اتحفظ في ${safety}`);
+      setMessage({ text: restoredText(""), file: safety });
       load();
       // Every screen now shows the restored books, and whoever was signed
-      // in is signed out.
-      await reload();
+      // in is signed out: the login screen says what happened.
+      await reload(restoredText(safety));
     });
 
   return (
@@ -65,8 +71,13 @@ export function BackupsCard({ reload }: { reload: () => Promise<void> }) {
         <button type="button" className="primary" disabled={work.busy} onClick={() => void doBackup()}>
           نسخة دلوقتي
         </button>
-        {message ? <span className="ok">{message}</span> : null}
-        {work.error ? <span className="error">{work.error}</span> : null}
+        {message ? (
+          <span className="ok">
+            <Mixed text={message.text} />
+            <Ltr text={message.file} className="backup-name" />
+          </span>
+        ) : null}
+        <Message tone="error" text={work.error} />
       </div>
       {restoring !== null ? (
         <div className="warn-box restore-confirm">

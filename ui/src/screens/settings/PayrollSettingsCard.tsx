@@ -5,6 +5,7 @@ import { api } from "../../client/commands";
 import type { PayrollSettings } from "../../client/payroll";
 import { AmountInput } from "../../widgets/AmountInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { useSaveAction } from "../../widgets/saveAction";
 import { badAmount, badRate, formOf, phaseOutText, readPercent, settingsOf, withNextYear, type SettingsForm } from "./payrollSettings";
 
@@ -138,8 +139,8 @@ export function PayrollSettingsCard() {
         <button type="button" className="primary" disabled={save.busy} onClick={() => void doSave()}>
           حفظ إعدادات المرتبات
         </button>
-        {saved ? <span className="ok">اتحفظت إعدادات المرتبات</span> : null}
-        {save.error ? <span className="error">{save.error}</span> : null}
+        {saved ? <Message tone="ok" text="اتحفظت إعدادات المرتبات" /> : null}
+        <Message tone="error" text={save.error} />
       </div>
     </div>
   );

@@ -5,10 +5,12 @@ import { useState } from "react";
 import { api } from "../../client/commands";
 import { errorText } from "../../client/invoke";
 import type { Company } from "../../company";
-import { showDate } from "../../format/dates";
+import { showDate, today } from "../../format/dates";
 import type { ScreenProps } from "../../shell/screens";
 import { DateInput } from "../../widgets/DateInput";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
+import { Ltr } from "../../widgets/Mixed";
 import { useSaveAction } from "../../widgets/saveAction";
 import { BackupsCard } from "./BackupsCard";
 import { PayrollSettingsCard } from "./PayrollSettingsCard";
@@ -17,15 +19,31 @@ import { UsersCard } from "./UsersCard";
 
 const ISO_DATE = /^[0-9]{4}-[0-9]{2}-[0-9]{2}$/;
 
+// The refusal a lock date after today gets: a lock never moves back, so a
+// period not over yet would stay closed to every posting for good.
+export const FUTURE_LOCK = "مينفعش تقفل فترة لسه ماخلصتش";
+
 export function SettingsScreen({ info, session, reload }: ScreenProps) {
-  const [message, setMessage] = useState("");
+  // One message at a time, beside the button or select that caused it.
+  const [message, setMessage] = useState<{ card: "company" | "lock" | "dep"; text: string } | null>(null);
+  const said = (card: "company" | "lock" | "dep") => (message?.card === card ? message.text : "");
   return (
     <div className="screen settings">
-      <CompanyCard company={info.company} vatBp={info.vat_bp} onSaved={() => setMessage("اتحفظت بيانات الشركة")} reload={reload} />
-      <LockCard lockDate={info.lock_date} onLocked={(d) => setMessage(`اتقفلت الفترة لحد ${d}`)} reload={reload} />
-      <DepreciationCard same={info.dep_same_month} onSaved={() => setMessage("اتحفظت قاعدة بداية الإهلاك")} reload={reload} />
+      <CompanyCard
+        company={info.company}
+        vatBp={info.vat_bp}
+        message={said("company")}
+        onSaved={() => setMessage({ card: "company", text: "اتحفظت بيانات الشركة" })}
+        reload={reload}
+      />
+      <LockCard lockDate={info.lock_date} message={said("lock")} onLocked={(d) => setMessage({ card: "lock", text: `اتقفلت الفترة لحد ${d}` })} reload={reload} />
+      <DepreciationCard
+        same={info.dep_same_month}
+        message={said("dep")}
+        onSaved={() => setMessage({ card: "dep", text: "اتحفظت قاعدة بداية الإهلاك" })}
+        reload={reload}
+      />
       <PayrollSettingsCard />
-      {message ? <div className="ok settings-message">{message}</div> : null}
       <UsersCard session={session} reload={reload} />
       <BackupsCard reload={reload} />
     </div>
@@ -35,11 +53,12 @@ export function SettingsScreen({ info, session, reload }: ScreenProps) {
 interface CompanyProps {
   company: Company;
   vatBp: number;
+  message: string;
   onSaved: () => void;
   reload: () => Promise<void>;
 }
 
-function CompanyCard({ company, vatBp, onSaved, reload }: CompanyProps) {
+function CompanyCard({ company, vatBp, message, onSaved, reload }: CompanyProps) {
   // Taken once when the screen opens; saving sends what the form holds.
   const [form, setForm] = useState<Company>(() => ({ ...company }));
   const save = useSaveAction();
@@ -83,7 +102,8 @@ function CompanyCard({ company, vatBp, onSaved, reload }: CompanyProps) {
         <button type="button" className="primary" disabled={save.busy} onClick={() => void doSave()}>
           حفظ
         </button>
-        {save.error ? <span className="error">{save.error}</span> : null}
+        <Message tone="ok" className="settings-message" text={message} />
+        <Message tone="error" text={save.error} />
       </div>
       <div className="muted">نسبة الضريبة: {percentText(vatBp)}%</div>
     </div>
@@ -92,14 +112,16 @@ function CompanyCard({ company, vatBp, onSaved, reload }: CompanyProps) {
 
 interface LockProps {
   lockDate: string | null;
+  message: string;
   onLocked: (date: string) => void;
   reload: () => Promise<void>;
 }
 
-function LockCard({ lockDate, onLocked, reload }: LockProps) {
+function LockCard({ lockDate, message, onLocked, reload }: LockProps) {
   const [until, setUntil] = useState(lockDate ?? "");
   // The date the confirmation names, while it is open.
   const [confirming, setConfirming] = useState<string | null>(null);
+  const [refused, setRefused] = useState("");
   const lock = useSaveAction();
   const current = lockDate ?? "";
   // Nothing can be entered on or before a lock date, ever again, so the
@@ -119,7 +141,14 @@ function LockCard({ lockDate, onLocked, reload }: LockProps) {
       <h2 className="card-title">إقفال الفترة</h2>
       <div className="muted">
         أي مستند بتاريخ لحد يوم الإقفال مش هيتسجل ولا يتلغي. الإقفال مايرجعش لورا.
-        {lockDate ? ` مقفول حاليًا لحد ${lockDate}.` : " مفيش فترة مقفولة."}
+        {lockDate ? (
+          <>
+            {" مقفول حاليًا لحد "}
+            <Ltr text={lockDate} />.
+          </>
+        ) : (
+          " مفيش فترة مقفولة."
+        )}
       </div>
       <div className="form-row">
         <Field label="إقفال لحد">
@@ -129,17 +158,32 @@ function LockCard({ lockDate, onLocked, reload }: LockProps) {
             onChange={(v) => {
               setUntil(v);
               setConfirming(null);
+              setRefused("");
             }}
           />
         </Field>
-        <button type="button" className="danger lock-btn" disabled={lock.busy || !ready} onClick={() => setConfirming(until)}>
+        <button
+          type="button"
+          className="danger lock-btn"
+          disabled={lock.busy || !ready}
+          onClick={() => {
+            if (until > today()) {
+              setRefused(FUTURE_LOCK);
+              setConfirming(null);
+            } else {
+              setRefused("");
+              setConfirming(until);
+            }
+          }}
+        >
           إقفال
         </button>
-        {lock.error ? <span className="error">{lock.error}</span> : null}
+        <Message tone="ok" className="settings-message" text={message} />
+        <Message tone="error" className="lock-error" text={refused || lock.error} />
       </div>
       {confirming !== null ? (
         <div className="warn-box lock-confirm">
-          <div>هتقفل الفترة لحد {showDate(confirming)}. مش هتقدر تسجل أي حاجة قبل التاريخ ده.</div>
+          <div>هتقفل الفترة لحد {showDate(confirming)}. مش هتقدر تسجل أي حاجة في التاريخ ده أو قبله.</div>
           <div className="toolbar">
             <button type="button" className="danger" disabled={lock.busy} onClick={() => void doLock(confirming)}>
               تأكيد الإقفال
@@ -156,11 +200,12 @@ function LockCard({ lockDate, onLocked, reload }: LockProps) {
 
 interface DepProps {
   same: boolean;
+  message: string;
   onSaved: () => void;
   reload: () => Promise<void>;
 }
 
-function DepreciationCard({ same, onSaved, reload }: DepProps) {
+function DepreciationCard({ same, message, onSaved, reload }: DepProps) {
   const [error, setError] = useState("");
   const choose = async (value: string) => {
     setError("");
@@ -183,7 +228,8 @@ function DepreciationCard({ same, onSaved, reload }: DepProps) {
             <option value="next">من الشهر التالي للشراء</option>
           </select>
         </Field>
-        {error ? <span className="error">{error}</span> : null}
+        <Message tone="ok" className="settings-message" text={message} />
+        <Message tone="error" text={error} />
       </div>
       <div className="muted">القاعدة بتتطبق على الأصول اللي هتتسجل بعد كده. كل أصل مسجل بيفضل على القاعدة اللي اتسجل بيها.</div>
     </div>

@@ -6,6 +6,7 @@ import { errorText } from "../../client/invoke";
 import { ROLE_NAMES } from "../../names";
 import type { Role, Session, SessionUser } from "../../permissions";
 import { Field } from "../../widgets/Field";
+import { Message } from "../../widgets/Message";
 import { useSaveAction } from "../../widgets/saveAction";
 
 const ROLES = Object.keys(ROLE_NAMES) as Role[];
@@ -118,7 +119,7 @@ export function UsersCard({ session, reload }: { session: Session; reload: () =>
               ))}
             </tbody>
           </table>
-          {listError ? <div className="error">{listError}</div> : null}
+          <Message tone="error" block text={listError} />
           {pwFor ? (
             <div className="toolbar password-line">
               <input
@@ -135,7 +136,7 @@ export function UsersCard({ session, reload }: { session: Session; reload: () =>
               <button type="button" onClick={() => setPwFor(null)}>
                 تراجع
               </button>
-              {change.error ? <span className="error">{change.error}</span> : null}
+              <Message tone="error" text={change.error} />
             </div>
           ) : null}
         </>
@@ -160,8 +161,8 @@ export function UsersCard({ session, reload }: { session: Session; reload: () =>
           إضافة
         </button>
       </div>
-      {add.error ? <div className="error">{add.error}</div> : null}
-      {message ? <div className="ok">{message}</div> : null}
+      <Message tone="error" block text={add.error} />
+      <Message tone="ok" block text={message} />
     </div>
   );
 }

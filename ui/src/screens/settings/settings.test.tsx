@@ -180,7 +180,9 @@ describe("the payroll settings", () => {
 });
 
 describe("the period lock", () => {
-  it("names the new lock date in full and locks only once confirmed", async () => {
+  it("names the new lock date in full, refuses one after today, and locks only once confirmed", async () => {
+    vi.useFakeTimers({ toFake: ["Date"] });
+    vi.setSystemTime(new Date(2062, 11, 31, 10));
     const { sent, reload } = open(SARA, { lock_period: () => null });
     await settle();
     const card = ".lock-card";
@@ -189,17 +191,24 @@ describe("the period lock", () => {
     expect(button.disabled).toBe(true);
     typeInto(inputIn(card, "lock_until"), "31/12/6");
     expect(button.disabled).toBe(true);
-    typeInto(inputIn(card, "lock_until"), "31/12/62");
+    // A lock is never moved back, so one after today would close every posting for good.
+    typeInto(inputIn(card, "lock_until"), "1/1/63");
     click(button);
-    expect(within(".lock-confirm").textContent).toContain("هتقفل الفترة لحد 31/12/2062. مش هتقدر تسجل أي حاجة قبل التاريخ ده.");
+    expect(within(".lock-error").textContent).toBe("مينفعش تقفل فترة لسه ماخلصتش");
+    expect(m!.container.querySelector(".lock-confirm")).toBeNull();
+    typeInto(inputIn(card, "lock_until"), "31/12/62");
+    expect(m!.container.querySelector(".lock-error")).toBeNull();
+    click(button);
+    expect(within(".lock-confirm").textContent).toContain("هتقفل الفترة لحد 31/12/2062. مش هتقدر تسجل أي حاجة في التاريخ ده أو قبله.");
     click(byText(within(".lock-confirm"), "button", "تراجع"));
     expect(m!.container.querySelector(".lock-confirm")).toBeNull();
     click(button);
     click(byText(within(".lock-confirm"), "button", "تأكيد الإقفال"));
     await settle();
     expect(sent.filter((s) => s.cmd === "lock_period").map((s) => s.args)).toEqual([{ until: "2062-12-31" }]);
-    expect(within(".settings-message").textContent).toBe("اتقفلت الفترة لحد 2062-12-31");
+    expect(within(".lock-card .settings-message").textContent).toBe("اتقفلت الفترة لحد 2062-12-31");
     expect(reload).toHaveBeenCalled();
+    vi.useRealTimers();
   });
 });
 
@@ -258,6 +267,7 @@ describe("the backups", () => {
       "اترجعت النسخة. الوضع اللي كان قبلها اتحفظ في /data/Varlo/backups/varlo-20260102-090000-before-restore.db",
     );
     expect(m!.container.querySelector(".restore-confirm")).toBeNull();
-    expect(reload).toHaveBeenCalled();
+    // The login screen the restore leads to says the same.
+    expect(reload).toHaveBeenCalledWith("اترجعت النسخة. الوضع اللي كان قبلها اتحفظ في /data/Varlo/backups/varlo-20260102-090000-before-restore.db");
   });
 });
