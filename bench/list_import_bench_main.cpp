@@ -1,7 +1,7 @@
 // varlo-bench-list-import: how long a list import of customers takes on a
 // book that already holds many: the checks of the preview (heading, numbers,
-// the names against the books and the file), its JSON answer, and the apply
-// that inserts every row in one transaction. Never run by the tests.
+// the names against the books and the file) with its JSON answer, and the
+// apply that inserts every row in one transaction. Never run by the tests.
 //   build/bench/varlo-bench-list-import [--rows N] [--existing M]
 //   (defaults: 20000 rows into a book of 20000 customers)
 #include <chrono>
@@ -50,21 +50,20 @@ int main(int argc, char** argv) {
   if (!seeded) return 1;
   const Grid grid = customer_list(rows);
 
+  // As the commands do it: the preview's checks run twice, to measure its
+  // answer and to write it; the apply checks and inserts in one walk.
   auto t = std::chrono::steady_clock::now();
-  auto checked = list_rows(*c, ListKind::customers, grid);
-  const double check_s = seconds_since(t);
-  if (!checked) return 1;
+  auto json = list_preview_answer(*c, ListKind::customers, grid, "too large");
+  const double preview_s = seconds_since(t);
+  if (!json) return 1;
   t = std::chrono::steady_clock::now();
-  const std::string json = list_preview_json(list_preview_build(*checked));
-  const double json_s = seconds_since(t);
-  t = std::chrono::steady_clock::now();
-  auto inserted = list_insert(*c, ListKind::customers, *checked);
+  auto inserted = list_apply_rows(*c, ListKind::customers, grid);
   const double insert_s = seconds_since(t);
 
-  std::printf("| rows | existing | preview checks | preview JSON | apply | inserted | peak RSS |\n");
-  std::printf("|---|---|---|---|---|---|---|\n");
-  std::printf("| %d | %d | %.3f s | %.3f s (%.1f MB) | %.3f s | %lld | %lld MiB |\n", rows, existing, check_s, json_s,
-              json.size() / 1e6, insert_s, inserted ? static_cast<long long>(*inserted) : -1LL,
+  std::printf("| rows | existing | preview (checks and JSON) | apply | inserted | peak RSS |\n");
+  std::printf("|---|---|---|---|---|---|\n");
+  std::printf("| %d | %d | %.3f s (%.1f MB) | %.3f s | %lld | %lld MiB |\n", rows, existing, preview_s,
+              json->size() / 1e6, insert_s, inserted ? static_cast<long long>(*inserted) : -1LL,
               static_cast<long long>(peak_rss_kib() / 1024));
   return inserted ? 0 : 1;
 }

@@ -18,9 +18,15 @@ inline constexpr std::string_view kNotWorkbookText = "الملف ده مش Excel
 // from the content. Fails with kNotWorkbookText.
 Result<Workbook> open_book(std::string bytes);
 
-// The grid of the sheet whose name equals `name` byte for byte. When the
-// reader cannot give it (no such sheet, a damaged sheet, one past the
-// limits) fails with الشيت "<name>" مش موجود في الملف.
+// الشيت "<name>" مش موجود في الملف, and الشيت "<name>" كبير أوي على البرنامج.
+std::string sheet_missing_text(std::string_view name);
+std::string sheet_too_large_text(std::string_view name);
+
+// The grid of the sheet whose name equals `name` byte for byte. A sheet past
+// the reader's limits (its cells, its texts, or a part that unpacks past its
+// size) fails with الشيت "<name>" كبير أوي على البرنامج; any other the
+// reader cannot give (no such sheet, a damaged one) with
+// الشيت "<name>" مش موجود في الملف.
 Result<Grid> sheet_grid(const Workbook& book, std::string_view name);
 
 // The reader's cells as the imports keep them: numbers (dates as serials)

@@ -115,7 +115,7 @@ const std::map<std::string, FileCase> kFiles = {
 // The grid's shape as the conversions see it: rows and their widths.
 std::size_t grid_width(const Grid& g) {
   std::size_t w = 0;
-  for (const GridRow& r : g) w = std::max(w, r.size());
+  for (const Grid::Row r : g) w = std::max(w, r.size());
   return w;
 }
 
@@ -198,6 +198,38 @@ TEST(SheetGrid, AMissingOrUnreadableSheetHasThePartsText) {
   auto g = sheet_grid(*b, "S");
   ASSERT_FALSE(g.has_value());
   EXPECT_EQ(error_text(g.error()), "الشيت \"S\" مش موجود في الملف");
+}
+
+TEST(SheetGrid, ASheetPastTheReadersLimitsIsCalledTooLargeNotMissing) {
+  const std::string value = "<table:table-cell office:value-type=\"float\" office:value=\"1\"/>";
+  std::string varied;  // 30,000 bytes that do not pack a hundredfold
+  for (std::uint32_t x = 1; varied.size() < 30000; x = x * 1103515245u + 12345u) varied += static_cast<char>('a' + (x >> 16) % 26);
+  const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  struct Case { const char* name; std::string bytes; };
+  const Case cases[] = {
+      {"2,000,001 cells",
+       fixture::ods_file("<table:table-row table:number-rows-repeated=\"2000001\">" + value + "</table:table-row>")},
+      {"30 MB of text",
+       fixture::ods_file("<table:table-row table:number-rows-repeated=\"1000\"><table:table-cell "
+                         "office:value-type=\"string\"><text:p>" + varied + "</text:p></table:table-cell></table:table-row>")},
+      {"a part that unpacks past its declared size",
+       fixture::zip_file({
+           {"_rels/.rels", "<Relationships><Relationship Id=\"r\" Type=\"" + ns +
+                               "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+           {"xl/workbook.xml", "<workbook xmlns:r=\"" + ns + "\"><sheets><sheet name=\"S\" r:id=\"a\"/></sheets></workbook>"},
+           {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"a\" Type=\"" + ns +
+                                              "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
+           {"xl/sheet.xml", "<worksheet><sheetData><row><c t=\"inlineStr\"><is><t>" + varied +
+                                "</t></is></c></row></sheetData></worksheet>", true, 64},
+       })},
+  };
+  for (const Case& c : cases) {
+    auto book = open_book(c.bytes);
+    ASSERT_TRUE(book.has_value()) << c.name;
+    auto g = sheet_grid(*book, "S");
+    ASSERT_FALSE(g.has_value()) << c.name;
+    EXPECT_EQ(error_text(g.error()), "الشيت \"S\" كبير أوي على البرنامج") << c.name;
+  }
 }
 
 TEST(OpenBook, EveryRefusalHasTheNotAWorkbookText) {

@@ -33,7 +33,22 @@ const Cell& col_index(const Grid& grid, std::uint64_t row, std::string_view colu
   static const Cell empty;
   std::uint32_t col = 0;
   if (row == 0 || row > grid.size() || !column_number(column, col)) return empty;
-  const GridRow& r = grid[row - 1];
+  const Grid::Row r = grid[row - 1];
   if (col >= r.size()) return empty;
   return r[col];
 }
+
+Grid::Grid(std::initializer_list<GridRow> rows) {
+  for (const GridRow& r : rows) push_back(r);
+}
+
+Grid::Grid(std::size_t count, const GridRow& row) {
+  for (std::size_t i = 0; i < count; ++i) push_back(row);
+}
+
+void Grid::push_back(GridRow row) {
+  add_row();
+  for (Cell& c : row) cells_.push_back(std::move(c));
+}
+
+bool Grid::operator==(const Grid& other) const { return starts_ == other.starts_ && cells_ == other.cells_; }

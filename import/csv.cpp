@@ -3,6 +3,8 @@
 #include <string>
 
 #include "import/unicode.h"
+#include "import/workbook/limits.h"
+#include "import/workbook/text.h"
 #include "ledger/core/text.h"
 #include "ledger/core/try.h"
 
@@ -37,20 +39,21 @@ bool decode_utf16(std::string_view bytes, bool big_endian, std::string& out) {
   return true;
 }
 
-Result<std::string> decode(std::string_view bytes) {
-  std::string text;
+// The text of the file: a view of its own bytes when they are UTF-8 (after
+// the mark, if any), else the UTF-16 decoded into `decoded`.
+Result<std::string_view> decode(std::string_view bytes, std::string& decoded) {
   if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
     bytes.remove_prefix(3);
     if (!utf8_valid(bytes)) return invalid(kNotUtf8WithMark);
-    text.assign(bytes);
-  } else if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 2) == "\xFF\xFE")) {
-    const bool big_endian = bytes[0] == '\xFE';
-    if (!decode_utf16(bytes.substr(2), big_endian, text)) return invalid(kNotUtf16);
-  } else {
-    if (!utf8_valid(bytes)) return invalid(kNotUtf8);
-    text.assign(bytes);
+    return bytes;
   }
-  return text;
+  if (bytes.size() >= 2 && (bytes.substr(0, 2) == "\xFE\xFF" || bytes.substr(0, 2) == "\xFF\xFE")) {
+    const bool big_endian = bytes[0] == '\xFE';
+    if (!decode_utf16(bytes.substr(2), big_endian, decoded)) return invalid(kNotUtf16);
+    return std::string_view(decoded);
+  }
+  if (!utf8_valid(bytes)) return invalid(kNotUtf8);
+  return bytes;
 }
 
 // The highest count among the first five lines wins; a tie goes to the later
@@ -80,7 +83,10 @@ char guess_separator(std::string_view text) {
   return best;
 }
 
+// A field is collected to a cell's bytes at most and cut as a cell's text
+// is (what lies further is cut in any case).
 Cell field_cell(std::string& field) {
+  cell_text_cut(field);
   Cell c = trim_view(field).empty() ? Cell{} : text_cell(std::move(field));
   field.clear();
   return c;
@@ -89,7 +95,8 @@ Cell field_cell(std::string& field) {
 }  // namespace
 
 Result<Grid> read_csv(std::string_view bytes) {
-  const std::string text = TRY(decode(bytes));
+  std::string decoded;
+  const std::string_view text = TRY(decode(bytes, decoded));
   const char sep = guess_separator(text);
   // The specials are ASCII, so walking the valid UTF-8 byte by byte meets
   // them exactly where a walk by characters would.
@@ -97,9 +104,11 @@ Result<Grid> read_csv(std::string_view bytes) {
   GridRow row;
   std::string field;
   std::size_t cells = 0;
+  std::uint64_t text_bytes = 0;
   bool quoted = false;
   auto finish_field = [&] {
     row.push_back(field_cell(field));
+    text_bytes += shown_bytes(row.back().text);
     ++cells;
   };
   auto finish_row = [&] {
@@ -111,11 +120,11 @@ Result<Grid> read_csv(std::string_view bytes) {
     const char c = text[i];
     if (quoted) {
       if (c != '"') {
-        field += c;
+        if (field.size() < kMaxCellBytes) field += c;
         continue;
       }
       if (i + 1 < n && text[i + 1] == '"') {
-        field += '"';
+        if (field.size() < kMaxCellBytes) field += '"';
         ++i;
         continue;
       }
@@ -130,14 +139,16 @@ Result<Grid> read_csv(std::string_view bytes) {
       finish_field();
       finish_row();
     } else if (c != '\r') {
-      field += c;
+      if (field.size() < kMaxCellBytes) field += c;
     }
     if (cells > kMaxCsvCells) return invalid(kTooManyCells);
+    if (text_bytes > kMaxSheetTextBytes) return invalid(kCsvTooLargeText);
   }
   if (!field.empty() || !row.empty()) {
     finish_field();
     finish_row();
   }
   if (cells > kMaxCsvCells) return invalid(kTooManyCells);
+  if (text_bytes > kMaxSheetTextBytes) return invalid(kCsvTooLargeText);
   return rows;
 }

@@ -118,6 +118,33 @@ TEST(ReadCsv, RefusesMoreCellsThanASheetMayHold) {
   EXPECT_EQ((*at_limit)[0].size(), kMaxCsvCells);
 }
 
+TEST(ReadCsv, AFieldIsCutAsASheetsCellAndTheTextsAreBoundedAsASheetsAre) {
+  // 40,000 two-byte characters, quoted and not: cut after 32,767.
+  std::string arabic;
+  for (int i = 0; i < 40000; ++i) arabic += "ب";
+  const std::string cut = arabic.substr(0, 2 * 32767);
+  auto g = read_csv("الاسم\n" + arabic + "\n\"" + arabic + "\"\n");
+  ASSERT_TRUE(g.has_value());
+  ASSERT_EQ(g->size(), 3u);
+  EXPECT_EQ((*g)[1][0], T(cut));
+  EXPECT_EQ((*g)[2][0], T(cut));
+
+  // The texts of the fields together as a sheet's: 25 MiB refused, 23 MiB
+  // read; a control character weighs six bytes there.
+  const std::string line = std::string(1023, 'x') + "\n";
+  std::string controls;
+  for (int i = 0; i < 1000; ++i) controls += std::string(1023, '\x01') + "\n";
+  std::string big, fits;
+  for (int i = 0; i < 25 * 1024; ++i) big += line;
+  for (int i = 0; i < 23 * 1024; ++i) fits += line;
+  for (const std::string& over : {big, controls + controls + controls + controls + controls}) {
+    auto refused = read_csv(over);
+    ASSERT_FALSE(refused.has_value());
+    EXPECT_EQ(error_text(refused.error()), "الملف كبير أوي على البرنامج");
+  }
+  EXPECT_TRUE(read_csv(fits).has_value());
+}
+
 TEST(ReadCsv, SevenHundredFiftyRowsAllRead) {
   std::string text = "الاسم,الحد الائتماني\n";
   for (int i = 1; i <= 750; ++i) text += "عميل " + std::to_string(i) + "," + std::to_string(i * 10) + "\n";

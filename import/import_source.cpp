@@ -23,7 +23,7 @@ bool upload_is_csv(std::string_view header) {
 }
 
 Result<ImportSource> source_open(std::string_view bytes, std::string_view header) {
-  if (bytes.size() > kMaxUploadBytes) return invalid(kNotWorkbookText);
+  if (bytes.size() > kMaxUploadBytes) return invalid(kUploadTooLargeText);
   if (upload_is_csv(header)) return ImportSource(TRY(read_csv(bytes)));
   return ImportSource(TRY(open_book(std::string(bytes))));
 }
@@ -34,8 +34,8 @@ OpenedFile opened_file(const ImportSource& source) {
   return {"csv", {}};
 }
 
-Result<Grid> source_grid(const ImportSource& source, const std::optional<std::string>& sheet) {
-  if (const auto* grid = std::get_if<Grid>(&source)) return *grid;
+Result<std::shared_ptr<const Grid>> source_grid(const ImportSource& source, const std::optional<std::string>& sheet) {
+  if (const auto* csv = std::get_if<CsvGrid>(&source)) return csv->grid;
   if (!sheet) return invalid("اختار الشيت");
-  return sheet_grid(std::get<Workbook>(source), *sheet);
+  return std::make_shared<const Grid>(TRY(sheet_grid(std::get<Workbook>(source), *sheet)));
 }

@@ -42,8 +42,8 @@ TEST(ImportSource, ACsvUploadKeepsItsRowsAndNoSheets) {
   for (const std::optional<std::string>& sheet : {std::optional<std::string>{}, std::optional<std::string>{"x"}}) {
     auto g = source_grid(*s, sheet);
     ASSERT_TRUE(g);
-    ASSERT_EQ(g->size(), 2u);
-    EXPECT_EQ((*g)[1][0], text_cell("أحمد"));
+    ASSERT_EQ((*g)->size(), 2u);
+    EXPECT_EQ((**g)[1][0], text_cell("أحمد"));
   }
   // The CSV reader's own texts.
   auto latin1 = source_open("caf\xE9\n", "list.csv");
@@ -70,7 +70,7 @@ TEST(ImportSource, AWorkbookUploadListsItsSheetsAndGivesTheChosenOne) {
   EXPECT_EQ(error_text(missing.error()), "الشيت \"visible\" مش موجود في الملف");
   auto g = source_grid(*s, "Visible");
   ASSERT_TRUE(g);
-  EXPECT_EQ((*g)[0][0], number_cell(1));
+  EXPECT_EQ((**g)[0][0], number_cell(1));
 
   // A CSV's bytes named as a workbook are no workbook.
   auto text = source_open("الاسم\nأحمد\n", "list.xlsx");
@@ -84,7 +84,7 @@ TEST(ImportSource, AnUploadAboveTheLimitIsRefusedBeforeItIsRead) {
   for (const char* header : {"big.csv", "big.xlsx"}) {
     auto s = source_open(big, header);
     ASSERT_FALSE(s) << header;
-    EXPECT_EQ(error_text(s.error()), kNotWorkbookText);
+    EXPECT_EQ(error_text(s.error()), "الملف كبير أوي: أكبر من 100 ميجا");
   }
 }
 

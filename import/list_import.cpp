@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string_view>
 #include <unordered_set>
 
 #include "import/conversions.h"
+#include "import/csv.h"
+#include "import/workbook/limits.h"
 #include "import/saturating.h"
 #include "ledger/core/name_key.h"
 #include "ledger/core/try.h"
@@ -51,7 +55,7 @@ std::optional<std::size_t> column_of(const std::vector<ListColumn>& columns, Lis
 }
 
 // The detected columns of one candidate heading row.
-std::vector<ListColumn> heading_columns(const GridRow& row,
+std::vector<ListColumn> heading_columns(const Grid::Row& row,
                                         const std::vector<std::pair<ListField, std::vector<std::string>>>& keys) {
   std::vector<std::string> cell_keys;
   cell_keys.reserve(row.size());
@@ -81,6 +85,42 @@ Result<std::unordered_set<std::string>> names_in_books(Conn& c, ListKind kind) {
   }
   return keys;
 }
+
+// The names met earlier in the file, by a few bits of the hash of their
+// key and the grid row that held them: four bytes a name in an open table
+// sized for every row at once (two thirds full at most). Equal bits are settled by the earlier row's
+// own key, so two names count as the same exactly when their keys are equal.
+class SeenNames {
+ public:
+  // Precondition: rows < kRows (a grid holds at most 2,000,000).
+  explicit SeenNames(std::size_t rows) : slots_(rows + rows / 2 + 16, 0) {}
+
+  // True when `key`, the key of grid row `row`, was not met before (it is
+  // then kept); `key_of(r)` gives the key of an earlier row r.
+  template <class KeyOf>
+  bool insert(const std::string& key, std::size_t row, const KeyOf& key_of) {
+    const std::uint64_t h = std::hash<std::string_view>{}(key);
+    const std::uint32_t tag = static_cast<std::uint32_t>(h >> (64 - kTagBits));
+    const std::size_t n = slots_.size();
+    for (std::size_t i = static_cast<std::size_t>(h % n);; i = i + 1 == n ? 0 : i + 1) {
+      const std::uint32_t slot = slots_[i];
+      if (slot == 0) {
+        slots_[i] = tag << kRowBits | static_cast<std::uint32_t>(row + 1);
+        return true;
+      }
+      if (slot >> kRowBits == tag && key_of((slot & (kRows - 1)) - 1) == key) return false;
+    }
+  }
+
+  static constexpr int kRowBits = 22;
+  static constexpr std::size_t kRows = std::size_t{1} << kRowBits;
+  // Every grid a reader gives has fewer rows (one cell at least each).
+  static_assert(kMaxSheetCells < kRows && kMaxCsvCells < kRows);
+
+ private:
+  static constexpr int kTagBits = 32 - kRowBits;
+  std::vector<std::uint32_t> slots_;  // 0: empty; else the tag above the row + 1
+};
 
 std::string joined(const std::vector<std::string>& problems) {
   std::string out;
@@ -149,45 +189,44 @@ std::int64_t list_number(const std::vector<ListColumn>& columns, const Grid& gri
   return saturating_scale(value, 100);
 }
 
-Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
+Result<ListHeading> list_heading(ListKind kind, const Grid& grid) {
   std::vector<std::pair<ListField, std::vector<std::string>>> keys;
   for (ListField f : list_fields(kind)) {
     std::vector<std::string> field_keys;
     for (std::string_view s : synonyms(f)) field_keys.push_back(normalize_name(s));
     keys.emplace_back(f, std::move(field_keys));
   }
-
-  ListRows out;
-  std::optional<std::size_t> heading;
-  for (std::size_t r = 0; r < std::min(grid.size(), kHeadingRows) && !heading; ++r) {
+  for (std::size_t r = 0; r < std::min(grid.size(), kHeadingRows); ++r) {
     auto found = heading_columns(grid[r], keys);
-    if (column_of(found, ListField::name)) {
-      heading = r;
-      out.columns = std::move(found);
-    }
+    if (column_of(found, ListField::name)) return ListHeading{r, std::move(found)};
   }
-  if (!heading) return invalid(kNoNameColumnText);
+  return invalid(kNoNameColumnText);
+}
 
+Status list_check_rows(Conn& c, ListKind kind, const Grid& grid, const ListHeading& heading,
+                       const std::function<Status(ListRow&)>& visit) {
+  const std::vector<ListColumn>& columns = heading.columns;
   const auto in_books = TRY(names_in_books(c, kind));
-  std::unordered_set<std::string> in_file;
   const auto text_of = [&](std::size_t r, ListField f) {
-    auto col = column_of(out.columns, f);
+    auto col = column_of(columns, f);
     return col ? cell_text(cell_at(grid, r, *col)) : std::string();
   };
+  SeenNames in_file(grid.size() - heading.row);
+  const auto key_of = [&](std::size_t r) { return normalize_name(text_of(r, ListField::name)); };
 
-  for (std::size_t r = *heading + 1; r < grid.size(); ++r) {
+  for (std::size_t r = heading.row + 1; r < grid.size(); ++r) {
     ListRow row;
     bool all_empty = true;
-    for (const ListColumn& col : out.columns) {
+    for (const ListColumn& col : columns) {
       row.values.push_back(cell_text(cell_at(grid, r, col.index)));
       all_empty = all_empty && row.values.back().empty();
     }
     if (all_empty) continue;
 
     std::vector<std::string> problems;
-    row.credit_limit = list_number(out.columns, grid, r, ListField::credit_limit, problems);
-    row.sale_price = list_number(out.columns, grid, r, ListField::sale_price, problems);
-    row.reorder_milli = saturating_mul(list_number(out.columns, grid, r, ListField::reorder, problems), 10);
+    row.credit_limit = list_number(columns, grid, r, ListField::credit_limit, problems);
+    row.sale_price = list_number(columns, grid, r, ListField::sale_price, problems);
+    row.reorder_milli = saturating_mul(list_number(columns, grid, r, ListField::reorder, problems), 10);
 
     row.name = text_of(r, ListField::name);
     if (row.name.empty()) {
@@ -197,7 +236,7 @@ Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
     } else {
       std::string key = normalize_name(row.name);
       if (in_books.contains(key)) problems.emplace_back("موجود بالفعل في البرنامج");
-      else if (!in_file.insert(std::move(key)).second) problems.emplace_back("متكرر في الملف");
+      else if (!in_file.insert(key, r, key_of)) problems.emplace_back("متكرر في الملف");
     }
 
     row.unit = text_of(r, ListField::unit);
@@ -207,8 +246,19 @@ Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
     if (auto contact = contact_check(row.phone, row.address); !contact) problems.push_back(error_text(contact.error()));
     if (!problems.empty()) row.error = joined(problems);
     row.row = r + 1;
-    out.rows.push_back(std::move(row));
+    TRYV(visit(row));
   }
+  return {};
+}
+
+Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
+  ListHeading heading = TRY(list_heading(kind, grid));
+  ListRows out;
+  TRYV(list_check_rows(c, kind, grid, heading, [&](ListRow& row) -> Status {
+    out.rows.push_back(std::move(row));
+    return {};
+  }));
+  out.columns = std::move(heading.columns);
   return out;
 }
 
@@ -223,25 +273,47 @@ ListPreview list_preview_build(const ListRows& rows) {
   return p;
 }
 
+namespace {
+
+// One clean row into the books; the refusal names the row.
+Status insert_row(Conn& c, ListKind kind, const ListRow& r) {
+  Result<std::int64_t> id;
+  if (kind == ListKind::items) {
+    id = item_create(c, NewItem{r.name, r.unit, r.sale_price, r.reorder_milli, false});
+  } else {
+    const bool supplier = kind == ListKind::suppliers;
+    id = party_create(c, supplier ? PartyKind::Supplier : PartyKind::Customer,
+                      NewParty{r.name, r.phone, r.address, supplier ? 0 : r.credit_limit});
+  }
+  if (!id) return invalid("الصف " + std::to_string(r.row) + " (" + r.name + "): " + error_text(id.error()));
+  return {};
+}
+
+}  // namespace
+
 Result<std::int64_t> list_insert(Conn& c, ListKind kind, const ListRows& rows) {
   auto tx = TRY(Tx::begin(c));
   std::int64_t inserted = 0;
   for (const ListRow& r : rows.rows) {
     if (r.error) continue;
-    Result<std::int64_t> id;
-    if (kind == ListKind::items) {
-      id = item_create(c, NewItem{r.name, r.unit, r.sale_price, r.reorder_milli, false});
-    } else {
-      const bool supplier = kind == ListKind::suppliers;
-      id = party_create(c, supplier ? PartyKind::Supplier : PartyKind::Customer,
-                        NewParty{r.name, r.phone, r.address, supplier ? 0 : r.credit_limit});
-    }
-    if (!id) {
-      // The transaction rolls back as it goes out of scope.
-      return invalid("الصف " + std::to_string(r.row) + " (" + r.name + "): " + error_text(id.error()));
-    }
+    // A refusal rolls the transaction back as it goes out of scope.
+    TRYV(insert_row(c, kind, r));
     ++inserted;
   }
+  TRYV(tx.commit());
+  return inserted;
+}
+
+Result<std::int64_t> list_apply_rows(Conn& c, ListKind kind, const Grid& grid) {
+  const ListHeading heading = TRY(list_heading(kind, grid));
+  auto tx = TRY(Tx::begin(c));
+  std::int64_t inserted = 0;
+  TRYV(list_check_rows(c, kind, grid, heading, [&](ListRow& r) -> Status {
+    if (r.error) return {};
+    TRYV(insert_row(c, kind, r));
+    ++inserted;
+    return {};
+  }));
   TRYV(tx.commit());
   return inserted;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +65,24 @@ struct ListRows {
 inline constexpr std::string_view kNoNameColumnText =
     "مالقيتش عمود الاسم. أول صف لازم يكون فيه عناوين زي: الاسم، التليفون، العنوان (أو الوحدة والسعر للأصناف).";
 
+// The heading row (a zero-based grid index) and the columns it names.
+struct ListHeading {
+  std::size_t row = 0;
+  std::vector<ListColumn> columns;  // in the kind's field order
+};
+
+// The heading as list_rows finds it (below). Fails with kNoNameColumnText.
+Result<ListHeading> list_heading(ListKind kind, const Grid& grid);
+
+// The checks of list_rows, one row at a time, for a grid of any length the
+// readers give (at most kMaxSheetCells rows): each
+// checked row goes to `visit` in grid order and is dropped after it, and the
+// names met earlier in the file are kept as hashes of their keys with the
+// row that held them, not as texts. A failure of `visit` ends the walk with
+// it; a database error reading the names in the books, with its text.
+Status list_check_rows(Conn& c, ListKind kind, const Grid& grid, const ListHeading& heading,
+                       const std::function<Status(ListRow&)>& visit);
+
 // The heading row is the first of the grid's first ten rows in which a cell
 // matches a synonym of the name field (names compared by normalize_name);
 // each field takes the leftmost cell that matches one of its synonyms. Every
@@ -81,6 +100,12 @@ Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid);
 std::int64_t list_number(const std::vector<ListColumn>& columns, const Grid& grid, std::size_t row, ListField field,
                          std::vector<std::string>& problems);
 
+// The preview's answer of one sheet or file may take at most this many
+// bytes: its rows repeat each cell's text, write a number as all its digits
+// and add each row's problems, so a sheet within its own limits can still
+// make an answer of a gigabyte. Past it the sheet is too large.
+inline constexpr std::size_t kMaxListPreviewBytes = 144u << 20;
+
 // What the preview shows.
 struct ListPreview {
   struct Row {
@@ -95,6 +120,11 @@ struct ListPreview {
 };
 
 ListPreview list_preview_build(const ListRows& rows);
+
+// list_rows and list_insert in one walk over the grid, each clean row
+// inserted as soon as it is checked (no ListRows held): the same answers
+// and the same all-or-nothing transaction.
+Result<std::int64_t> list_apply_rows(Conn& c, ListKind kind, const Grid& grid);
 
 // Inserts every row without a problem, in grid order, in one transaction
 // (items with item_create, customers and suppliers with party_create, a

@@ -5,6 +5,7 @@
 #include "app/json/access_json.h"
 #include "import/access/access_upload.h"
 #include "import/access/conversion/access_import.h"
+#include "import/upload_limit.h"
 #include "ledger/core/settings.h"
 
 namespace {
@@ -45,6 +46,8 @@ Reply cmd_import_access_open(const Call& call) {
   if (!checked.ok()) return checked;
   // An empty upload is a file all the same: the reading refuses it as damaged.
   if (!call.req.upload) return reply_error(kNoFile);
+  // Refused before it is saved: a file cut to the limit would be read in part.
+  if (call.req.body.size() > kMaxUploadBytes) return reply_error(kUploadTooLargeText);
   const std::string name = upload_name(call.req.file_name);
   const std::string ext = name.size() >= 4 && name.ends_with(".mdb") ? "mdb" : "accdb";
 

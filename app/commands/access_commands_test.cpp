@@ -82,6 +82,8 @@ TEST(AccessCommands, RefusalsKeepWhatTheSessionHeld) {
       {slurp(kFiles / "nwind.mdb"), "nwind.mdb",
        "الملف ده مش من برنامج المحل القديم (ناقص الجداول: SalesInvoices، SalesInvoiceLines، Payments). لو ده برنامج "
        "Access تاني، صدّر الجداول لـ Excel واستوردها كقوايم."},
+      // A sound file past the limit: refused before it is saved or read.
+      {slurp(kFiles / "shop.mdb") + std::string(100u << 20, '\0'), "shop.mdb", "الملف كبير أوي: أكبر من 100 ميجا"},
   };
   for (const Case& c : cases) {
     Reply r = upload(t, c.bytes, c.name);

@@ -6,18 +6,27 @@
 
 #include "app/dispatch/handler_frame.h"
 #include "app/json/import_list_json.h"
+#include "import/book.h"
+#include "import/csv.h"
 #include "import/list_import.h"
 
 namespace {
 
-// The grid to import from, copied out of the session so that nothing but the
-// database is locked while it is checked.
-std::expected<Grid, std::string> open_sheet(App& app, const std::optional<std::string>& sheet) {
+// The grid to import from, taken out of the session (a CSV file's is shared,
+// not copied) so that nothing but the database is locked while it is checked,
+// and the text that tells it is too large for the program.
+struct OpenSheet {
+  std::shared_ptr<const Grid> grid;
+  std::string too_large;
+};
+
+std::expected<OpenSheet, std::string> open_sheet(App& app, const std::optional<std::string>& sheet) {
   std::lock_guard<std::mutex> hold(app.imp.lock);
   if (!app.imp.value.source) return std::unexpected(std::string("افتح الملف الأول"));
   auto grid = source_grid(*app.imp.value.source, sheet);
   if (!grid) return std::unexpected(error_text(grid.error()));
-  return std::move(*grid);
+  const bool csv = std::holds_alternative<CsvGrid>(*app.imp.value.source);
+  return OpenSheet{std::move(*grid), csv ? std::string(kCsvTooLargeText) : sheet_too_large_text(*sheet)};
 }
 
 }  // namespace
@@ -27,15 +36,11 @@ Reply cmd_import_list_preview(const Call& call) {
   const auto sheet = ARG(call, std::optional<std::string>, "sheet");
   auto grid = open_sheet(call.app, sheet);
   if (!grid) return reply_error(grid.error());
-  std::optional<ListPreview> preview;
-  Reply locked = with_db(call, [&](Db& db) {
-    auto rows = list_rows(db.conn, kind, *grid);
-    if (!rows) return reply_error(error_text(rows.error()));
-    preview = list_preview_build(*rows);
-    return reply_null();
+  return with_db(call, [&](Db& db) {
+    auto answer = list_preview_answer(db.conn, kind, *grid->grid, grid->too_large);
+    if (!answer) return reply_error(error_text(answer.error()));
+    return reply_json_text(std::move(*answer));
   });
-  if (!locked.ok()) return locked;
-  return reply_json_text(list_preview_json(*preview));
 }
 
 Reply cmd_import_list_apply(const Call& call) {
@@ -46,8 +51,6 @@ Reply cmd_import_list_apply(const Call& call) {
   return with_db(call, [&](Db& db) -> Reply {
     // No import writes while the automatic backup is being copied.
     call.app.backup.wait();
-    auto rows = list_rows(db.conn, kind, *grid);
-    if (!rows) return reply_error(error_text(rows.error()));
-    return reply_number(list_insert(db.conn, kind, *rows));
+    return reply_number(list_apply_rows(db.conn, kind, *grid->grid));
   });
 }

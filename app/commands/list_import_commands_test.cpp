@@ -102,6 +102,19 @@ TEST_F(ListImportCommands, ApplyingTwiceAddsTheRowsOnce) {
   EXPECT_EQ(t.ok("items").size(), 1u);
 }
 
+TEST_F(ListImportCommands, APreviewPastItsOwnLimitCallsTheSheetTooLarge) {
+  // 450,000 names that are the number 1e300: a cell each, but 301 digits
+  // in the answer, 160 MB of it.
+  std::string rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>الاسم</t></is></c></row>";
+  for (int r = 2; r <= 450001; ++r)
+    rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\"><v>1e300</v></c></row>";
+  opened(fixture::xlsx_file(rows), "numbers.xlsx");
+  Request r;
+  r.cmd = "import_list_preview";
+  r.args = {{"kind", "customers"}, {"sheet", "S"}};
+  EXPECT_EQ(dispatch(*t.app, r).error(), "الشيت \"S\" كبير أوي على البرنامج");
+}
+
 TEST_F(ListImportCommands, CloseEmptiesTheSession) {
   EXPECT_TRUE(t.ok("import_close").is_null());  // already empty
   opened("الاسم\nأحمد\n", "a.csv");

@@ -143,19 +143,37 @@ TEST(ImportIpc, ALongCsvPreviewsEveryRowAndAddsThemAll) {
   EXPECT_EQ(count(db, "SELECT sale_price FROM items WHERE name = 'صنف 12'"), 12500);
 }
 
-TEST(ImportIpc, AnUploadAboveTheLimitIsRefused) {
+// A file of `size` bytes of zeros that takes no room on the disk.
+std::string sparse(const TempDir& dir, const std::string& name, std::uint64_t size) {
+  const std::string path = dir.file(name);
+  std::ofstream f(path, std::ios::binary);
+  f.seekp(static_cast<std::streamoff>(size) - 1);
+  f.put('\0');
+  return path;
+}
+
+TEST(ImportIpc, AnUploadAboveTheLimitIsRefusedWholeNeverCut) {
   Sandbox s;
-  const std::string path = s.tmp.file("huge.csv");
-  {
-    std::ofstream f(path, std::ios::binary);
-    f.seekp((100ll << 20) + 1 - 1);  // sparse: the size without the writing
-    f.put('\n');
-  }
+  const std::uint64_t limit = 100ull << 20;
+  const std::string too_large = R"({"err":"الملف كبير أوي: أكبر من 100 ميجا"})";
+  auto access_upload = [](const std::string& path) {
+    return Json{{"cmd", "import_access_open"}, {"file", path}, {"name", "shop.mdb"}}.dump();
+  };
   IpcRun r = run_ipc(s.tmp.path, s.env_db(s.tmp.file("books.db")),
-                     {upload(path, "huge.csv"), req("import_list_preview", {{"kind", "items"}})});
-  ASSERT_EQ(r.lines.size(), 2u) << r.err;
-  EXPECT_EQ(r.lines[0], R"({"err":"الملف ده مش Excel أو تالف"})");
-  EXPECT_EQ(r.lines[1], R"({"err":"افتح الملف الأول"})");
+                     {upload(sparse(s.tmp, "huge.csv", limit + 1), "huge.csv"),
+                      upload(sparse(s.tmp, "huge.xlsx", limit + 1), "huge.xlsx"),
+                      access_upload(sparse(s.tmp, "huge.mdb", limit + 1)),
+                      req("import_list_preview", {{"kind", "items"}}), req("import_access_preview"),
+                      // At the limit itself the file is read whole.
+                      upload(sparse(s.tmp, "full.csv", limit), "full.csv")});
+  ASSERT_EQ(r.lines.size(), 6u) << r.err;
+  EXPECT_EQ(r.lines[0], too_large);
+  EXPECT_EQ(r.lines[1], too_large);
+  EXPECT_EQ(r.lines[2], too_large);
+  // Nothing of them was kept.
+  EXPECT_EQ(r.lines[3], R"({"err":"افتح الملف الأول"})");
+  EXPECT_EQ(r.lines[4], R"({"err":"افتح ملف Access الأول"})");
+  EXPECT_EQ(r.lines[5], R"({"ok":{"kind":"csv","sheets":[]}})");
 }
 
 }  // namespace

@@ -125,6 +125,9 @@ namespace testing_ipc {
 struct LiveIpcOptions {
   // RLIMIT_FSIZE in bytes: the largest file the program may write.
   std::optional<rlim_t> file_size_limit;
+  // RLIMIT_AS in bytes (ulimit -v): the address space the program may
+  // take. Not applied under the sanitizers, which reserve terabytes.
+  std::optional<rlim_t> address_space_limit;
   // The program run: varlo-ipc, or a test build of it beside it.
   const char* program = kIpc;
 };
@@ -159,6 +162,12 @@ class LiveIpc {
         rlimit lim{*opts.file_size_limit, *opts.file_size_limit};
         if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(127);
       }
+#if !defined(__SANITIZE_ADDRESS__)
+      if (opts.address_space_limit) {
+        rlimit lim{*opts.address_space_limit, *opts.address_space_limit};
+        if (setrlimit(RLIMIT_AS, &lim) != 0) _exit(127);
+      }
+#endif
       char* argv[] = {const_cast<char*>(opts.program), nullptr};
       execve(opts.program, argv, envp.data());
       _exit(127);
@@ -200,11 +209,15 @@ class LiveIpc {
   std::optional<std::string> read_line(std::chrono::milliseconds timeout = std::chrono::seconds(120)) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
-      if (auto nl = buf_.find('\n'); nl != std::string::npos) {
+      // Only what came since the last look is searched: an answer of a
+      // hundred megabytes arrives in thousands of pieces.
+      if (auto nl = buf_.find('\n', scanned_); nl != std::string::npos) {
         std::string line = buf_.substr(0, nl);
         buf_.erase(0, nl + 1);
+        scanned_ = 0;
         return line;
       }
+      scanned_ = buf_.size();
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
         timed_out_ = true;
@@ -270,6 +283,7 @@ class LiveIpc {
   bool timed_out_ = false;
   int status_ = -1000;
   std::string buf_;
+  std::size_t scanned_ = 0;  // buf_ holds no line feed before this
 };
 
 }  // namespace testing_ipc

@@ -9,6 +9,18 @@
 
 class JsonOut {
  public:
+  JsonOut() = default;
+  // A writer that only counts the bytes it would write (size()), so that an
+  // answer too large to build twice can be measured and then written into a
+  // buffer of exactly its size.
+  static JsonOut measuring() {
+    JsonOut o;
+    o.measuring_ = true;
+    return o;
+  }
+  void reserve(std::size_t bytes) { buf_.reserve(bytes); }
+  std::size_t size() const { return measuring_ ? measured_ : buf_.size(); }
+
   JsonOut& begin_object();
   JsonOut& end_object();
   JsonOut& begin_array();
@@ -30,7 +42,18 @@ class JsonOut {
   // A value inside an array is preceded by a comma unless it is the first;
   // after key() the value follows at once.
   void before_value();
+  void string(std::string_view v);  // a JSON string, escaped
+  void put(char c) {
+    if (measuring_) ++measured_;
+    else buf_ += c;
+  }
+  void put(std::string_view s) {
+    if (measuring_) measured_ += s.size();
+    else buf_ += s;
+  }
   std::string buf_;
+  bool measuring_ = false;
+  std::size_t measured_ = 0;
   std::vector<bool> empty_;  // per open container: nothing written in it yet
   bool after_key_ = false;
 };

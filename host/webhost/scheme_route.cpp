@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/webhost/navigation.h"
+#include "import/upload_limit.h"
 
 namespace {
 
@@ -27,6 +28,11 @@ bool page_may_call(const SchemeRoutes& routes, const SchemeRequest& req) {
 }
 
 SchemeReply run_command(const SchemeRoutes& routes, const std::string& cmd, const SchemeRequest& req) {
+  // A body above the limit was never held: refused whole, not cut.
+  if (req.body_too_large) {
+    if (ipc_is_upload(cmd)) return json_error(413, std::string(kUploadTooLargeText));
+    return json_error(413, "invalid args for command `" + cmd + "`: the body is larger than 100 MiB");
+  }
   IpcRequest call;
   call.cmd = cmd;
   if (ipc_is_upload(cmd)) {
@@ -46,9 +52,9 @@ SchemeReply run_command(const SchemeRoutes& routes, const std::string& cmd, cons
   IpcReply r = routes.dispatch(call);
   switch (r.kind) {
     case IpcReply::Kind::Ok:
-      return {200, json_type, r.json.empty() ? std::string("null") : r.json};
+      return {200, json_type, r.json.empty() ? std::string("null") : std::move(r.json)};
     case IpcReply::Kind::Failed:
-      return {400, json_type, r.json};
+      return {400, json_type, std::move(r.json)};
     case IpcReply::Kind::NotHandled:
       break;
   }

@@ -16,6 +16,7 @@ struct SchemeRequest {
   std::string file_name;  // the "x-file-name" header, empty when absent
   bool from_main_view = false;
   std::string page_uri;   // the address of the page that asks
+  bool body_too_large = false;  // the body was above the upload limit and was not kept
 };
 
 struct SchemeReply {

@@ -145,6 +145,22 @@ TEST_F(SchemeRoute, MalformedArgumentsAreRefusedBeforeDispatch) {
 
 // Copying a value takes a stack frame a level: a body nested deeper than the
 // program's records ever are is refused before it is read.
+TEST_F(SchemeRoute, ABodyAboveTheUploadLimitIsRefusedBeforeDispatch) {
+  SchemeRequest big{"POST", "varlo://localhost/ipc/import_open", "", "list.csv", true, ""};
+  big.body_too_large = true;
+  for (const char* cmd : {"import_open", "import_access_open"}) {
+    big.uri = std::string("varlo://localhost/ipc/") + cmd;
+    auto r = ask(big);
+    EXPECT_EQ(r.status, 413) << cmd;
+    EXPECT_EQ(Json::parse(r.body), "الملف كبير أوي: أكبر من 100 ميجا") << cmd;
+  }
+  big.uri = "varlo://localhost/ipc/party_get";
+  auto r = ask(big);
+  EXPECT_EQ(r.status, 413);
+  EXPECT_EQ(Json::parse(r.body), "invalid args for command `party_get`: the body is larger than 100 MiB");
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(SchemeRoute, DeeplyNestedArgumentsAreRefusedBeforeDispatch) {
   const std::string deep = "{\"x\":" + std::string(1'000'000, '[') + std::string(1'000'000, ']') + "}";
   auto r = post("/ipc/info", deep);

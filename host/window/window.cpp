@@ -6,10 +6,12 @@
 #include <atomic>
 #include <clocale>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "host/updater/updater.h"
 #include "host/webhost/navigation.h"
+#include "host/webhost/request_body.h"
 #include "host/webhost/scheme_route.h"
 #include "host/window/main_thread.h"
 
@@ -25,17 +27,6 @@ struct Window {
 
 namespace {
 
-std::string read_stream(GInputStream* s) {
-  std::string out;
-  if (!s) return out;
-  char buf[65536];
-  while (true) {
-    gssize n = g_input_stream_read(s, buf, sizeof buf, nullptr, nullptr);
-    if (n <= 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  return out;
-}
 
 void finish(WebKitURISchemeRequest* request, const std::string& csp, const SchemeReply& r) {
   GBytes* bytes = g_bytes_new(r.body.data(), r.body.size());
@@ -64,11 +55,18 @@ void on_scheme_request(WebKitURISchemeRequest* request, gpointer data) {
   req.from_main_view = v != nullptr && v == w->view;
   const char* page = v ? webkit_web_view_get_uri(v) : nullptr;
   req.page_uri = page ? page : "";
+  std::optional<std::uint64_t> announced;
   if (SoupMessageHeaders* h = webkit_uri_scheme_request_get_http_headers(request)) {
     if (const char* name = soup_message_headers_get_one(h, "x-file-name")) req.file_name = name;
+    if (soup_message_headers_get_encoding(h) == SOUP_ENCODING_CONTENT_LENGTH)
+      announced = static_cast<std::uint64_t>(soup_message_headers_get_content_length(h));
   }
   if (GInputStream* body = webkit_uri_scheme_request_get_http_body(request)) {
-    req.body = read_stream(body);
+    RequestBody got = request_body_read(announced, [body](char* into, std::size_t room) -> std::int64_t {
+      return g_input_stream_read(body, into, room, nullptr, nullptr);
+    });
+    req.body = std::move(got.bytes);
+    req.body_too_large = got.too_large;
     g_object_unref(body);
   }
   g_object_ref(request);

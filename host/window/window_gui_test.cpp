@@ -103,6 +103,17 @@ TEST_F(WindowRoute, UploadBytesAndFileNameArriveIntact) {
   EXPECT_TRUE(same);
 }
 
+TEST_F(WindowRoute, AnUploadAboveTheLimitIsRefusedWithoutReachingTheCommand) {
+  std::string got = page_run(window_view(w), R"(
+    const b = new Uint8Array(100 * 1024 * 1024 + 1);
+    const r = await fetch('/ipc/import_open', {method: 'POST', body: b,
+        headers: {'content-type': 'application/octet-stream', 'x-file-name': 'big.csv'}});
+    return [r.status, await r.json()];
+  )");
+  EXPECT_EQ(Json::parse(got), Json::parse(R"([413, "الملف كبير أوي: أكبر من 100 ميجا"])"));
+  EXPECT_TRUE(calls.empty());
+}
+
 TEST_F(WindowRoute, ArgumentsGoInAndErrorsComeBackAsText) {
   next = IpcReply{IpcReply::Kind::Failed, json_dump(Json("مش مسموح لك تعمل ده. كلم المدير."))};
   std::string got = page_run(window_view(w), R"(

@@ -75,8 +75,8 @@ std::string units_text(Money amount) {
 
 class Collector {
  public:
-  Collector(const Workbook& book, const ErpNames& names, ErpReport& report)
-      : book_(book), names_(names), report_(report) {}
+  Collector(const Workbook& book, const ErpNames& names, ErpRecords& records, ErpReport& report)
+      : book_(book), names_(names), records_(records), report_(report) {}
 
   std::vector<ErpDoc> docs;
 
@@ -88,7 +88,12 @@ class Collector {
       const std::string item = cell_text(col_index(g, r, ts.item));
       if (item.empty()) continue;
       const std::string number = cell_text(col_index(g, r, ts.number));
-      if (!open || number != open_number) {
+      const bool fresh = !open || number != open_number;
+      // A new document keeps its number three times (label, number, note)
+      // and the reference of a return.
+      const std::size_t ref_bytes = ts.ref.empty() ? 0 : cell_text(col_index(g, r, ts.ref)).size();
+      TRYV(records_.take(ts.sheet, fresh ? 3 * number.size() + ref_bytes : 0));
+      if (fresh) {
         docs.push_back(trade_header(g, ts, r, number));
         open = docs.size() - 1;
         open_number = number;
@@ -109,6 +114,8 @@ class Collector {
     for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
       auto item = erp_lookup(names_.items, cell_text(col_index(g, r, col::item)));
       if (!item) continue;
+      TRYV(records_.take(erp_sheet::stock_counts, cell_text(col_index(g, r, col::note)).size() +
+                                                      cell_text(col_index(g, r, col::label)).size()));
       AdjustBody b;
       b.note = cell_text(col_index(g, r, col::note));
       b.lines.push_back(AdjustLine{*item, erp_qty(col_index(g, r, col::qty)), std::nullopt});
@@ -132,6 +139,8 @@ class Collector {
       const std::string note = cell_text(col_index(g, r, col::note));
       const auto cash = erp_lookup(names_.codes, cell_text(col_index(g, r, col::cash)));
       const std::string number = cell_text(col_index(g, r, col::number));
+      // The document, or the line of a skipped row, keeps these texts.
+      TRYV(records_.take(sheet, number.size() + name.size() + label.size() + note.size()));
 
       auto employee = erp_lookup(names_.employees, name);
       const bool employee_label = label == kAdvanceLabel || label == kSalaryPaymentLabel;
@@ -169,12 +178,13 @@ class Collector {
     return {};
   }
 
-  void payroll(const Grid& g) {
+  Status payroll(const Grid& g) {
     namespace col = erp_payroll;
     std::map<std::string, std::size_t> month_doc;  // month → index in docs
     for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
       const std::string name = cell_text(col_index(g, r, col::name));
       if (name.empty()) continue;
+      TRYV(records_.take(erp_sheet::payroll, name.size()));
       const Cell& when = col_index(g, r, col::date);
       auto date = erp_date(when);
       if (!date) {
@@ -220,6 +230,7 @@ class Collector {
       in.martyrs = 0;
       std::get<PayrollBody>(docs[at->second].body).lines.push_back(in);
     }
+    return {};
   }
 
   Status journal() {
@@ -231,6 +242,8 @@ class Collector {
       const std::string code = cell_text(col_index(g, r, col::code));
       if (code.empty()) continue;
       const std::string key = cell_text(col_index(g, r, col::key));
+      // A new entry keeps its key twice (label, memo).
+      TRYV(records_.take(erp_sheet::journals, !open || key != open_key ? 2 * key.size() : 0));
       if (!open || key != open_key) {
         ErpDoc d = dated_doc(g, r, col::date, erp_sheet::journals, kOrderJournal, key);
         d.body = JournalBody{d.sort_date, "Excel " + key, {}};
@@ -282,6 +295,7 @@ class Collector {
 
   const Workbook& book_;
   const ErpNames& names_;
+  ErpRecords& records_;
   ErpReport& report_;
 };
 
@@ -339,14 +353,20 @@ std::string erp_journal_code_refusal(std::string_view key, std::string_view code
   return "قيد " + std::string(key) + ": الحساب " + std::string(code) + " مش في الدليل";
 }
 
-Status erp_documents_post(Conn& c, const Workbook& book, const ErpNames& names, const Grid* payroll,
-                          ErpReport& report) {
-  Collector collect(book, names, report);
+Status ErpRecords::take(std::string_view sheet, std::uint64_t text_bytes) {
+  text_bytes_ += text_bytes;
+  if (++count_ > kMaxErpRecords || text_bytes_ > kMaxErpTextBytes) return invalid(sheet_too_large_text(sheet));
+  return {};
+}
+
+Status erp_documents_post(Conn& c, const Workbook& book, const ErpNames& names, bool with_payroll,
+                          ErpRecords& records, ErpReport& report) {
+  Collector collect(book, names, records, report);
   for (const TradeSheet& ts : erp_trade_sheets()) TRYV(collect.trade(ts));
   TRYV(collect.stock_counts());
   TRYV(collect.vouchers(erp_sheet::receipts, kOrderReceipts));
   TRYV(collect.vouchers(erp_sheet::payments, kOrderPayments));
-  if (payroll) collect.payroll(*payroll);
+  if (with_payroll) TRYV(collect.payroll(TRY(sheet_grid(book, erp_sheet::payroll))));
   TRYV(collect.journal());
 
   std::vector<ErpDoc>& docs = collect.docs;

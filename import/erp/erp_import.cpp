@@ -74,24 +74,16 @@ Status links(Conn& c, const Grid& settings, const ErpNames& names, std::span<con
 
 // ---- The steps -----------------------------------------------------------
 
-struct Sheets {
-  Grid settings, chart, customers, suppliers, items;
-  std::optional<Grid> assets, employees, payroll;
-};
-
-Result<Sheets> read_sheets(const Workbook& book) {
-  Sheets s;
-  s.settings = TRY(sheet_grid(book, erp_sheet::settings));
-  s.chart = TRY(sheet_grid(book, erp_sheet::accounts));
-  s.customers = TRY(sheet_grid(book, erp_sheet::customers));
-  s.suppliers = TRY(sheet_grid(book, erp_sheet::suppliers));
-  s.items = TRY(sheet_grid(book, erp_sheet::items));
-  if (has_sheet(book, erp_sheet::fixed_assets)) s.assets = TRY(sheet_grid(book, erp_sheet::fixed_assets));
-  if (has_sheet(book, erp_sheet::employees) && has_sheet(book, erp_sheet::payroll)) {
-    s.employees = TRY(sheet_grid(book, erp_sheet::employees));
-    s.payroll = TRY(sheet_grid(book, erp_sheet::payroll));
+// The settings sheet as far as the layout reads it (its first rows, up to
+// column B): the import holds it from the first step to the last, and a sheet
+// of two million cells there would be held all along.
+Grid settings_part(const Grid& g) {
+  Grid out;
+  for (std::size_t r = 0; r < std::min<std::size_t>(g.size(), kErpSettingsRows); ++r) {
+    const Grid::Row row = g[r];
+    out.push_back(GridRow(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(row.size(), 2))));
   }
-  return s;
+  return out;
 }
 
 // The start date, the VAT rate and the company name; returns the start.
@@ -106,11 +98,12 @@ Result<std::string> company_settings(Conn& c, const Grid& settings) {
   return *start;
 }
 
-Status chart(Conn& c, const Grid& g, ErpNames& names, Opening& opening) {
+Status chart(Conn& c, const Grid& g, ErpNames& names, Opening& opening, ErpRecords& records) {
   namespace col = erp_chart;
   for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
     const std::string code = cell_text(col_index(g, r, col::code));
     if (code.empty()) continue;
+    TRYV(records.take(erp_sheet::accounts, code.size()));
     std::int64_t id = 0;
     auto found = account_id_by_code(c, code);
     if (found) {
@@ -137,12 +130,14 @@ Status chart(Conn& c, const Grid& g, ErpNames& names, Opening& opening) {
   return {};
 }
 
-Result<std::int64_t> customers(Conn& c, const Grid& g, ErpNames& names, std::vector<OpeningParty>& balances) {
+Result<std::int64_t> customers(Conn& c, const Grid& g, ErpNames& names, std::vector<OpeningParty>& balances,
+                               ErpRecords& records) {
   namespace col = erp_customers;
   std::int64_t created = 0;
   for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
     const std::string name = cell_text(col_index(g, r, col::name));
     if (name.empty()) continue;
+    TRYV(records.take(erp_sheet::customers, name.size()));
     NewParty p;
     p.name = name;
     p.phone = optional_text(cell_text(col_index(g, r, col::phone)));
@@ -158,12 +153,14 @@ Result<std::int64_t> customers(Conn& c, const Grid& g, ErpNames& names, std::vec
   return created;
 }
 
-Result<std::int64_t> suppliers(Conn& c, const Grid& g, ErpNames& names, std::vector<OpeningParty>& balances) {
+Result<std::int64_t> suppliers(Conn& c, const Grid& g, ErpNames& names, std::vector<OpeningParty>& balances,
+                               ErpRecords& records) {
   namespace col = erp_suppliers;
   std::int64_t created = 0;
   for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
     const std::string name = cell_text(col_index(g, r, col::name));
     if (name.empty()) continue;
+    TRYV(records.take(erp_sheet::suppliers, name.size()));
     NewParty p;
     p.name = name;
     p.phone = optional_text(cell_text(col_index(g, r, col::phone)));
@@ -178,12 +175,13 @@ Result<std::int64_t> suppliers(Conn& c, const Grid& g, ErpNames& names, std::vec
   return created;
 }
 
-Result<std::int64_t> items(Conn& c, const Grid& g, ErpNames& names, Opening& opening) {
+Result<std::int64_t> items(Conn& c, const Grid& g, ErpNames& names, Opening& opening, ErpRecords& records) {
   namespace col = erp_items;
   std::int64_t created = 0;
   for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
     const std::string name = cell_text(col_index(g, r, col::name));
     if (name.empty()) continue;
+    TRYV(records.take(erp_sheet::items, name.size()));
     NewItem it;
     it.name = name;
     it.unit = cell_text(col_index(g, r, col::unit));
@@ -210,7 +208,8 @@ Result<std::string> hiring_date(const Cell& cell, std::uint64_t row) {
   return invalid(erp_date_refusal(erp_sheet::employees, row));
 }
 
-Status employees(Conn& c, const Grid& settings, const Grid& g, ErpNames& names, Opening& opening) {
+Status employees(Conn& c, const Grid& settings, const Grid& g, ErpNames& names, Opening& opening,
+                 ErpRecords& records) {
   TRYV(links(c, settings, names, erp_payroll_links()));
   PayrollSettings ps = TRY(payroll_settings_load(c));
   ps.employee_ins_bp = erp_rate(col_index(settings, erp_settings::emp_ins, erp_settings::column));
@@ -221,6 +220,7 @@ Status employees(Conn& c, const Grid& settings, const Grid& g, ErpNames& names, 
   for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
     const std::string name = cell_text(col_index(g, r, col::name));
     if (name.empty()) continue;
+    TRYV(records.take(erp_sheet::employees, name.size()));
     NewEmployee e;
     e.name = name;
     e.job = cell_text(col_index(g, r, col::job));
@@ -240,7 +240,7 @@ Status employees(Conn& c, const Grid& settings, const Grid& g, ErpNames& names, 
 }
 
 Status fixed_assets(Conn& c, const Grid& settings, const Grid& g, const ErpNames& names, std::string_view start,
-                    ErpReport& report) {
+                    ErpRecords& records, ErpReport& report) {
   const std::string rule = cell_text(col_index(settings, erp_settings::dep_rule, erp_settings::column));
   TRYV(settings_set(c, "dep_same_month", rule == erp_settings::dep_next_month ? "0" : "1"));
   TRYV(links(c, settings, names, erp_asset_links()));
@@ -249,6 +249,7 @@ Status fixed_assets(Conn& c, const Grid& settings, const Grid& g, const ErpNames
   for (std::uint64_t r = kErpFirstRow; r <= g.size(); ++r) {
     const std::string name = cell_text(col_index(g, r, col::name));
     if (name.empty() || !(cell_number(col_index(g, r, col::cost)) > 0)) continue;
+    TRYV(records.take(erp_sheet::fixed_assets, name.size()));
     const std::string label = cell_text(col_index(g, r, col::label));
     auto acquired = erp_date(col_index(g, r, col::acquired));
     if (!acquired) {
@@ -301,30 +302,42 @@ std::string depreciation_limit_month(std::string_view start, std::string_view la
 }
 
 Result<ErpReport> erp_import(Conn& c, const Workbook& book) {
-  const Sheets s = TRY(read_sheets(book));
+  // Each sheet is read where its step begins and let go where it ends, so
+  // that the import holds one sheet's grid at a time, never all of them.
+  const Grid settings = settings_part(TRY(sheet_grid(book, erp_sheet::settings)));
+  // A master sheet that is not there is told before anything else.
+  for (std::string_view name : {erp_sheet::accounts, erp_sheet::customers, erp_sheet::suppliers, erp_sheet::items})
+    if (!has_sheet(book, name)) return invalid(sheet_missing_text(name));
   if (TRY(books_content_count(c)) > 0) return invalid(kErpScratchNotEmpty);
+  const bool with_employees = has_sheet(book, erp_sheet::employees) && has_sheet(book, erp_sheet::payroll);
 
   ErpReport report;
   ErpNames names;
+  ErpRecords records;
   Opening opening;
   std::vector<OpeningParty> supplier_balances;
 
-  report.start = TRY(company_settings(c, s.settings));
+  report.start = TRY(company_settings(c, settings));
   opening.date = report.start;
-  TRYV(chart(c, s.chart, names, opening));
+  TRYV(chart(c, TRY(sheet_grid(book, erp_sheet::accounts)), names, opening, records));
   report.accounts = static_cast<std::int64_t>(names.codes.size());
-  report.customers = TRY(customers(c, s.customers, names, opening.parties));
-  report.suppliers = TRY(suppliers(c, s.suppliers, names, supplier_balances));
+  report.customers =
+      TRY(customers(c, TRY(sheet_grid(book, erp_sheet::customers)), names, opening.parties, records));
+  report.suppliers =
+      TRY(suppliers(c, TRY(sheet_grid(book, erp_sheet::suppliers)), names, supplier_balances, records));
   opening.parties.insert(opening.parties.end(), supplier_balances.begin(), supplier_balances.end());
-  report.items = TRY(items(c, s.items, names, opening));
-  TRYV(links(c, s.settings, names, erp_equity_links()));
-  if (s.employees) TRYV(employees(c, s.settings, *s.employees, names, opening));
+  report.items = TRY(items(c, TRY(sheet_grid(book, erp_sheet::items)), names, opening, records));
+  TRYV(links(c, settings, names, erp_equity_links()));
+  if (with_employees)
+    TRYV(employees(c, settings, TRY(sheet_grid(book, erp_sheet::employees)), names, opening, records));
 
   if (auto posted = opening_doc_post(c, opening); !posted) report.opening_error = error_text(posted.error());
 
-  TRYV(erp_documents_post(c, book, names, s.payroll ? &*s.payroll : nullptr, report));
-  if (s.assets) TRYV(fixed_assets(c, s.settings, *s.assets, names, report.start, report));
+  TRYV(erp_documents_post(c, book, names, with_employees, records, report));
+  if (has_sheet(book, erp_sheet::fixed_assets))
+    TRYV(fixed_assets(c, settings, TRY(sheet_grid(book, erp_sheet::fixed_assets)), names, report.start, records,
+                      report));
 
-  report.company = cell_text(col_index(s.settings, erp_settings::company, erp_settings::column));
+  report.company = cell_text(col_index(settings, erp_settings::company, erp_settings::column));
   return report;
 }

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "import/book.h"
+#include "import/erp/erp_documents.h"
 #include "import/erp/erp_layout.h"
 #include "import/erp/testing_erp_book.h"
 #include "ledger/core/books_fixture.h"
@@ -261,6 +262,41 @@ TEST(ErpImport, OnlyNewBooksAreFilledAndAMissingSheetIsToldFirst) {
   auto missing = erp_import(b.c, book_of(no_chart));
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(error_text(missing.error()), "الشيت \"دليل الحسابات\" مش موجود في الملف");
+}
+
+TEST(ErpImport, MoreRecordsOrTextsThanTheImportHoldsStopItAtTheSheetThatPassedThem) {
+  // Half of them receipts, half payments, each sheet well within the
+  // reader's limits: with the minimal workbook's own records, too many.
+  auto records = minimal_with([](Sheets& all) {
+    for (const char* name : {"سندات القبض", "سندات الدفع"})
+      for (std::uint32_t r = 0; r < kMaxErpRecords / 2; ++r) sheet(all, name).set(100 + r, "C", "قبض من عميل");
+  });
+  // 800 receipts whose numbers are 24,000 letters each: 19 MB the documents
+  // would keep, within a sheet's texts.
+  auto texts = minimal_with([](Sheets& all) {
+    std::uint64_t x = 88172645463325252ull;
+    for (std::uint32_t r = 0; r < 800; ++r) {
+      std::string number;
+      for (int i = 0; i < 24000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        number += static_cast<char>('a' + x % 26);
+      }
+      sheet(all, "سندات القبض").row(100 + r, {{"B", number}, {"C", "قبض من عميل"}});
+    }
+  });
+  struct Case {
+    const Sheets& sheets;
+    const char* text;
+  };
+  for (const Case& c : {Case{records, "الشيت \"سندات الدفع\" كبير أوي على البرنامج"},
+                        Case{texts, "الشيت \"سندات القبض\" كبير أوي على البرنامج"}}) {
+    Books b;
+    auto r = erp_import(b.c, book_of(c.sheets));
+    ASSERT_FALSE(r.has_value()) << c.text;
+    EXPECT_EQ(error_text(r.error()), c.text);
+  }
 }
 
 // The opening the ledger refuses is reported; the documents are posted all

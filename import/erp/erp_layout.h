@@ -51,6 +51,8 @@ inline constexpr std::uint64_t dep_rule = 36;    // B36, text
 inline constexpr std::string_view column = "B";
 inline constexpr std::string_view dep_next_month = "الشهر التالي";
 }  // namespace erp_settings
+// The settings rows the layout reads: 1 to 36 (B36 the last).
+inline constexpr std::uint64_t kErpSettingsRows = 36;
 
 // A settings cell holding an account code, and the setting it links.
 struct ErpLink {

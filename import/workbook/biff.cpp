@@ -163,6 +163,7 @@ BookResult<XlsBook> xls_open(std::string stream) {
   std::vector<std::pair<std::string, std::uint32_t>> raw_names;  // BIFF5 names wait for the code page
   std::size_t pos = r.end;
   int depth = 1;
+  SheetListBound bound;
   while (depth > 0) {
     if (!record_at(s, pos, r)) return damaged("globals end early");
     switch (r.type) {
@@ -186,10 +187,14 @@ BookResult<XlsBook> xls_open(std::string stream) {
           const auto* at = reinterpret_cast<const unsigned char*>(r.data.data() + 8);
           if (wide) append_utf16le(ref.name, at, cch);
           else for (std::size_t i = 0; i < cch; ++i) append_utf8_cp(ref.name, at[i]);
+          if (!bound.add(ref.name)) return read_fail(ReadError::Kind::TooLarge, "workbook lists too many sheets");
           book.sheets.push_back(std::move(ref));
         } else {
           if (r.data.size() < 7u + cch) return damaged("sheet name");
           raw_names.emplace_back(std::string(r.data.substr(7, cch)), offset);
+          // Its UTF-8 takes at most three bytes a byte: counted as such.
+          if (!bound.add_bytes(3u * cch))
+            return read_fail(ReadError::Kind::TooLarge, "workbook lists too many sheets");
           book.sheets.push_back(std::move(ref));
         }
         break;
@@ -202,7 +207,7 @@ BookResult<XlsBook> xls_open(std::string stream) {
           std::string str;
           if (!read_unicode(p, str)) break;  // a table cut short keeps what it holds
           book.strings.push(str);
-          if (book.strings.size() > 4 * kMaxSheetCells || book.strings.text_bytes() > kMaxPartBytes)
+          if (book.strings.size() > kMaxSharedStrings || book.strings.text_bytes() > kMaxSharedTextBytes)
             return read_fail(ReadError::Kind::TooLarge, "shared strings");
         }
         pos = p.end();
@@ -212,6 +217,7 @@ BookResult<XlsBook> xls_open(std::string stream) {
     }
     pos = r.end;
   }
+  book.strings.shrink_to_fit();
   if (!book.biff8) {
     CodePage cp(book.code_page);
     for (std::size_t i = 0; i < book.sheets.size(); ++i) book.sheets[i].name = bytes_text(raw_names[i].first, cp);

@@ -32,24 +32,55 @@ std::string_view sector(const CompoundFile& cf, std::uint32_t n) {
   return cf.bytes.substr(at, sector_size(cf));
 }
 
-// Follows a chain through `table`, appending up to `want` bytes taken
-// `unit` bytes at a time by `fetch`. Every step is bounded by the table's
-// size, so a loop cannot hang the reader.
+// The sectors a chain through `table` may name: those the table lists that
+// the file (or the mini stream) also holds. A chain is walked with a mark on
+// each sector it has passed, so that it stops at its first repeated sector
+// (a loop) or at the last sector there is, whichever comes first: a table
+// that lists far more sectors than the file holds cannot stretch a chain.
+class ChainWalk {
+ public:
+  ChainWalk(const std::vector<std::uint32_t>& table, std::uint64_t sectors)
+      : table_(table), seen_(static_cast<std::size_t>(std::min<std::uint64_t>(table.size(), sectors)), false) {}
+  // False when `s` is no sector of the chain's own (past the sectors there
+  // are, a special value, or one already passed).
+  bool enter(std::uint32_t s) {
+    if (s >= seen_.size() || seen_[s]) return false;
+    seen_[s] = true;
+    return true;
+  }
+  std::uint32_t next(std::uint32_t s) const { return table_[s]; }
+
+ private:
+  const std::vector<std::uint32_t>& table_;
+  std::vector<bool> seen_;
+};
+
+// Follows a chain through `table` over `sectors` sectors, appending up to
+// `want` bytes taken `unit` bytes at a time by `fetch`.
 template <class Fetch>
-bool follow(const std::vector<std::uint32_t>& table, std::uint32_t start, std::uint64_t want,
+bool follow(const std::vector<std::uint32_t>& table, std::uint64_t sectors, std::uint32_t start, std::uint64_t want,
             std::size_t unit, Fetch fetch, std::string& out) {
+  ChainWalk walk(table, sectors);
   std::uint32_t s = start;
-  std::size_t steps = 0;
   while (out.size() < want) {
-    if (s > kMaxRegSect || s >= table.size() || ++steps > table.size()) return false;
+    if (!walk.enter(s)) return false;
     std::string_view piece = fetch(s);
     const std::uint64_t need = std::min<std::uint64_t>(unit, want - out.size());
     if (piece.size() < need) return false;
     out.append(piece.substr(0, need));
-    s = table[s];
+    s = walk.next(s);
   }
   return true;
 }
+
+// The regular sectors the file holds, a short last one included.
+std::uint64_t file_sectors_of(const CompoundFile& cf) {
+  const std::size_t ss = sector_size(cf);
+  const std::uint64_t whole = (cf.bytes.size() + ss - 1) / ss;
+  return whole > 0 ? whole - 1 : 0;  // the first is the header's
+}
+
+std::uint64_t mini_sectors_of(const CompoundFile& cf) { return (cf.mini_stream.size() + 63) / 64; }
 
 }  // namespace
 
@@ -75,9 +106,10 @@ BookResult<CompoundFile> cfb_open(std::string_view bytes) {
   std::vector<std::uint32_t> fat_list;
   for (std::size_t i = 0; i < 109 && fat_list.size() < fat_sectors; ++i) fat_list.push_back(u32(bytes, 76 + 4 * i));
   std::uint32_t difat = u32(bytes, 68);
-  std::size_t difat_steps = 0;
+  std::vector<bool> difat_seen(static_cast<std::size_t>(file_sectors), false);
   while (fat_list.size() < fat_sectors) {
-    if (difat > kMaxRegSect || ++difat_steps > file_sectors) return damaged("sector table chain");
+    if (difat >= difat_seen.size() || difat_seen[difat]) return damaged("sector table chain");
+    difat_seen[difat] = true;
     std::string_view s = sector(cf, difat);
     if (s.size() < ss) return damaged("sector table chain");
     for (std::size_t i = 0; i + 1 < ss / 4 && fat_list.size() < fat_sectors; ++i) fat_list.push_back(u32(s, 4 * i));
@@ -93,18 +125,18 @@ BookResult<CompoundFile> cfb_open(std::string_view bytes) {
   auto fetch_sector = [&](std::uint32_t n) { return sector(cf, n); };
 
   // The directory: a chain of sectors of 128-byte entries, to its end.
+  const std::uint64_t sectors = file_sectors_of(cf);
   std::string dir;
   {
+    ChainWalk walk(cf.fat, sectors);
     std::uint32_t s = u32(bytes, 48);
-    std::size_t steps = 0;
-    while (s <= kMaxRegSect) {
+    while (s != kEndOfChain) {
       std::string_view piece = sector(cf, s);
-      if (s >= cf.fat.size() || ++steps > cf.fat.size() || piece.size() < ss)
-        return damaged("directory chain");
+      if (!walk.enter(s) || piece.size() < ss) return damaged("directory chain");
       dir.append(piece);
-      s = cf.fat[s];
+      s = walk.next(s);
     }
-    if (s != kEndOfChain || dir.empty()) return damaged("directory chain");
+    if (dir.empty()) return damaged("directory chain");
   }
   for (std::size_t at = 0; at + 128 <= dir.size(); at += 128) {
     std::string_view e(dir.data() + at, 128);
@@ -128,13 +160,14 @@ BookResult<CompoundFile> cfb_open(std::string_view bytes) {
   // The mini stream and its table hold the streams below the cutoff.
   const CompoundFile::Entry& root = cf.entries[0];
   if (root.size > bytes.size()) return damaged("mini stream size");
-  if (root.size > 0 && !follow(cf.fat, root.start, root.size, ss, fetch_sector, cf.mini_stream))
+  if (root.size > 0 && !follow(cf.fat, sectors, root.start, root.size, ss, fetch_sector, cf.mini_stream))
     return damaged("mini stream chain");
   const std::uint32_t mini_fat_sectors = u32(bytes, 64);
   if (mini_fat_sectors > file_sectors) return damaged("mini table size");
   std::string mini_fat;
   if (mini_fat_sectors > 0 &&
-      !follow(cf.fat, u32(bytes, 60), static_cast<std::uint64_t>(mini_fat_sectors) * ss, ss, fetch_sector, mini_fat))
+      !follow(cf.fat, sectors, u32(bytes, 60), static_cast<std::uint64_t>(mini_fat_sectors) * ss, ss, fetch_sector,
+              mini_fat))
     return damaged("mini table chain");
   for (std::size_t i = 0; i + 4 <= mini_fat.size(); i += 4) cf.mini_fat.push_back(u32(mini_fat, i));
   return cf;
@@ -179,10 +212,12 @@ BookResult<std::string> cfb_read(const CompoundFile& cf, int index) {
       if (at >= cf.mini_stream.size()) return {};
       return std::string_view(cf.mini_stream).substr(at, 64);
     };
-    if (!follow(cf.mini_fat, e.start, e.size, 64, fetch_mini, out)) return damaged("mini stream chain");
+    if (!follow(cf.mini_fat, mini_sectors_of(cf), e.start, e.size, 64, fetch_mini, out))
+      return damaged("mini stream chain");
   } else {
     auto fetch_sector = [&](std::uint32_t n) { return sector(cf, n); };
-    if (!follow(cf.fat, e.start, e.size, sector_size(cf), fetch_sector, out)) return damaged("stream chain");
+    if (!follow(cf.fat, file_sectors_of(cf), e.start, e.size, sector_size(cf), fetch_sector, out))
+      return damaged("stream chain");
   }
   return out;
 }

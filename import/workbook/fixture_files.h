@@ -37,11 +37,12 @@ struct ZipEntry {
   std::string data;
   bool deflate = true;
   std::optional<std::uint32_t> declared_size;  // a lying header when set
+  int level = 9;  // 1 packs a part of a hundred megabytes in a second
 };
 
-inline std::string raw_deflate(const std::string& data) {
+inline std::string raw_deflate(const std::string& data, int level = 9) {
   z_stream z{};
-  deflateInit2(&z, 9, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+  deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
   std::string out(deflateBound(&z, data.size()) + 16, '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   z.avail_in = static_cast<uInt>(data.size());
@@ -56,7 +57,7 @@ inline std::string raw_deflate(const std::string& data) {
 inline std::string zip_file(const std::vector<ZipEntry>& entries) {
   std::string out, central;
   for (const ZipEntry& e : entries) {
-    const std::string body = e.deflate ? raw_deflate(e.data) : e.data;
+    const std::string body = e.deflate ? raw_deflate(e.data, e.level) : e.data;
     const std::uint32_t crc = static_cast<std::uint32_t>(
         crc32(0, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size())));
     const std::uint32_t size = e.declared_size.value_or(static_cast<std::uint32_t>(e.data.size()));

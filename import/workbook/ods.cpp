@@ -4,6 +4,8 @@
 
 #include "import/workbook/iso_date.h"
 #include "import/workbook/limits.h"
+#include "import/workbook/sheet_ref.h"
+#include "import/workbook/text.h"
 #include "import/workbook/xml.h"
 
 namespace {
@@ -28,6 +30,7 @@ struct OdsHandler : XmlHandler {
   static constexpr std::size_t kNames = static_cast<std::size_t>(-1);
   std::size_t target = kNames;
   std::vector<std::string> names;
+  SheetListBound bound;
   XmlParser* parser = nullptr;
 
   SheetBuilder builder;
@@ -62,7 +65,10 @@ struct OdsHandler : XmlHandler {
     if (done) return;
     if (local == "table") {
       if (table_depth++ == 0) {
-        if (target == kNames) names.emplace_back(a.get("name"));
+        if (target == kNames) {
+          if (!bound.add(a.get("name"))) return refuse();
+          names.emplace_back(a.get("name"));
+        }
         active = table_index == target;
         row = 0;
       } else {
@@ -78,17 +84,18 @@ struct OdsHandler : XmlHandler {
       } else if (p_depth) {
         ++p_depth;
         if (local == "s") {
+          // A run of spaces as long as the attribute says, but no longer
+          // than a cell's text may be.
           std::uint64_t n = a.has("c") ? repeat_of(a.get("c")) : 1;
-          if (content.size() + n > kMaxPartBytes) return refuse();
-          if (!text_from_attr) content.append(n, ' ');
+          if (!text_from_attr) cell_text_append(content, n, ' ');
         } else if (local == "tab") {
-          if (!text_from_attr) content += '\t';
+          if (!text_from_attr) cell_text_append(content, 1, '\t');
         } else if (local == "line-break") {
-          if (!text_from_attr) content += '\n';
+          if (!text_from_attr) cell_text_append(content, 1, '\n');
         }
       } else if (cell_child_depth == 1 && (local == "p" || local == "h")) {
         p_depth = 1;
-        if (paragraphs++ && !text_from_attr) content += '\n';
+        if (paragraphs++ && !text_from_attr) cell_text_append(content, 1, '\n');
       }
       return;
     }
@@ -135,7 +142,7 @@ struct OdsHandler : XmlHandler {
       kind = K::Text;
       // Present even when empty: an absent attribute gives a null view.
       if (std::string_view v = a.get(kOfficeNs, "string-value"); v.data()) {
-        content = v;
+        cell_text_append(content, v);
         text_from_attr = true;
       }
     } else {
@@ -186,9 +193,12 @@ struct OdsHandler : XmlHandler {
 
   void end_cell() {
     if (has_value) {
+      // Cut before it is repeated: every copy counts towards the sheet's texts.
+      cell_text_cut(content);
+      const std::uint64_t shown = shown_bytes(content);
       for (std::uint64_t k = 0; k < cell_repeat; ++k) {
-        row_text_bytes += content.size();
-        if (col + k >= kMaxSheetCells || row_cells.size() >= kMaxSheetCells || row_text_bytes > kMaxPartBytes)
+        row_text_bytes += shown;
+        if (col + k >= kMaxSheetCells || row_cells.size() >= kMaxSheetCells || row_text_bytes > kMaxSheetTextBytes)
           return refuse();
         SheetCell c;
         c.col = static_cast<std::uint32_t>(col + k);
@@ -204,8 +214,7 @@ struct OdsHandler : XmlHandler {
 
   void text(std::string_view data) override {
     if (done || !active || !in_cell || !p_depth || skip_depth || text_from_attr) return;
-    content.append(data);
-    if (content.size() > kMaxPartBytes) refuse();
+    cell_text_append(content, data);
   }
 };
 
@@ -234,7 +243,9 @@ BookResult<std::vector<std::string>> ods_parse_names(std::string_view content) {
   OdsHandler h;
   XmlParser p(h);
   h.parser = &p;
-  if (!p.feed(content, true)) return damaged("content: " + p.error());
+  const bool ok = p.feed(content, true);
+  if (h.refused) return read_fail(ReadError::Kind::TooLarge, "too many tables");
+  if (!ok) return damaged("content: " + p.error());
   return std::move(h.names);
 }
 
@@ -257,6 +268,7 @@ BookResult<std::vector<std::string>> ods_open(const ZipArchive& zip) {
     if (s.error().kind == ReadError::Kind::NoSheet) return damaged("no content.xml");
     return std::unexpected(s.error());
   }
+  if (h.refused) return read_fail(ReadError::Kind::TooLarge, "too many tables");
   if (!ok) return damaged("content: " + p.error());
   return std::move(h.names);
 }

@@ -1,8 +1,11 @@
 #include "import/workbook/sheet.h"
 
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "import/workbook/limits.h"
+#include "import/workbook/text.h"
 
 std::uint64_t sheet_size(std::uint64_t first_row, std::uint64_t last_row, std::uint64_t last_col) {
   // Each factor is below 2^32 when the cells passed SheetBuilder::add.
@@ -12,9 +15,10 @@ std::uint64_t sheet_size(std::uint64_t first_row, std::uint64_t last_row, std::u
 bool SheetBuilder::add(std::uint64_t row, std::uint64_t col, SheetCell::Kind kind, double number,
                        std::string text) {
   if (refused_) return false;
-  text_bytes_ += text.size();
+  cell_text_cut(text);
+  text_bytes_ += shown_bytes(text);
   if (row >= kMaxSheetCells || col >= kMaxSheetCells || cells_.size() >= kMaxSheetCells ||
-      text_bytes_ > kMaxPartBytes) {
+      text_bytes_ > kMaxSheetTextBytes) {
     refused_ = true;
     return false;
   }
@@ -32,22 +36,50 @@ bool SheetBuilder::add(std::uint64_t row, std::uint64_t col, SheetCell::Kind kin
   return true;
 }
 
+namespace {
+
+// Puts the cells in (row, col) order, the cells of one place in the order
+// they were written, without a second copy of them: the order is found on
+// their indices and the cells are then moved round its cycles in place.
+void sort_in_place(std::deque<SheetCell>& cells) {
+  std::vector<std::uint32_t> order(cells.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const SheetCell &x = cells[a], &y = cells[b];
+    return x.row != y.row ? x.row < y.row : x.col < y.col;
+  });
+  // order[i] is the cell that belongs at i; a moved-from place is marked
+  // by pointing order at itself.
+  for (std::uint32_t i = 0; i < order.size(); ++i) {
+    if (order[i] == i) continue;
+    SheetCell held = std::move(cells[i]);
+    std::uint32_t at = i;
+    while (order[at] != i) {
+      const std::uint32_t from = order[at];
+      cells[at] = std::move(cells[from]);
+      order[at] = at;
+      at = from;
+    }
+    cells[at] = std::move(held);
+    order[at] = at;
+  }
+}
+
+}  // namespace
+
 BookResult<Sheet> SheetBuilder::finish() && {
   if (refused_) return read_fail(ReadError::Kind::TooLarge, "sheet above the cell limit");
   if (!sorted_) {
-    std::stable_sort(cells_.begin(), cells_.end(), [](const SheetCell& a, const SheetCell& b) {
-      return a.row != b.row ? a.row < b.row : a.col < b.col;
-    });
+    sort_in_place(cells_);
     // Of several cells written at one place the last stands.
-    std::vector<SheetCell> unique;
-    unique.reserve(cells_.size());
-    for (auto& c : cells_) {
-      if (!unique.empty() && unique.back().row == c.row && unique.back().col == c.col)
-        unique.back() = std::move(c);
-      else
-        unique.push_back(std::move(c));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      if (kept > 0 && cells_[kept - 1].row == cells_[i].row && cells_[kept - 1].col == cells_[i].col)
+        cells_[kept - 1] = std::move(cells_[i]);
+      else if (kept++ != i)
+        cells_[kept - 1] = std::move(cells_[i]);
     }
-    cells_ = std::move(unique);
+    cells_.resize(kept);
   }
   Sheet sheet;
   if (!cells_.empty()) {

@@ -4,8 +4,8 @@
 // into their grid (import/sheet_grid.h); the reader only collects it within
 // the sheet limit.
 #include <cstdint>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "import/workbook/read_error.h"
 
@@ -17,16 +17,18 @@ struct SheetCell {
     Error,    // an error value such as #DIV/0!
     IsoTime,  // a time or duration the file keeps only as ISO text
   };
-  std::uint32_t row = 0;  // zero-based
-  std::uint32_t col = 0;  // zero-based
-  Kind kind = Kind::Number;
+  std::uint32_t row = 0;      // zero-based
+  std::uint32_t col : 24 = 0;  // zero-based, below kMaxSheetCells; with the kind in one word,
+  Kind kind : 8 = Kind::Number;  // so that a sheet of two million cells takes 16 MB less
   double number = 0;
   std::string text;
 };
 
 // Cells sorted by (row, col), one per place; empty when the sheet has none.
+// A deque: it grows without copying what it holds, and its reader can give
+// back the memory of the cells it has taken out (grid_of does).
 struct Sheet {
-  std::vector<SheetCell> cells;
+  std::deque<SheetCell> cells;
 };
 
 // The grid places of a sheet whose used cells span the rows first..last and
@@ -37,16 +39,17 @@ std::uint64_t sheet_size(std::uint64_t first_row, std::uint64_t last_row, std::u
 // the sheet as soon as it cannot fit the limit.
 class SheetBuilder {
  public:
-  // False (and the sheet is refused) when the place is past the limit, the
-  // sheet already holds more cells than the limit allows, or its texts add
-  // up to more than a part may unpack to.
+  // Cuts the text after kMaxCellChars characters. False (and the sheet is
+  // refused) when the place is past the limit, the sheet already holds more
+  // cells than the limit allows, or its texts add up to more than
+  // kMaxSheetTextBytes (as shown_bytes counts them).
   bool add(std::uint64_t row, std::uint64_t col, SheetCell::Kind kind, double number,
            std::string text = {});
   // Sorts, keeps the last cell written at each place, and checks the size.
   BookResult<Sheet> finish() &&;
 
  private:
-  std::vector<SheetCell> cells_;
+  std::deque<SheetCell> cells_;
   std::uint64_t text_bytes_ = 0;
   bool sorted_ = true;
   bool refused_ = false;

@@ -2,8 +2,11 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
+
+#include "import/workbook/limits.h"
 
 void append_utf8_cp(std::string& out, char32_t cp) {
   if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
@@ -91,12 +94,53 @@ void CodePage::append(std::string& out, std::string_view bytes) {
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
 }
 
+namespace {
+
+// Where a UTF-8 text of more than kMaxCellChars characters is cut: the byte
+// offset of its character number kMaxCellChars, or npos when it is shorter.
+std::size_t cell_cut_at(std::string_view s) {
+  if (s.size() <= kMaxCellChars) return std::string_view::npos;
+  std::size_t chars = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;  // inside a character
+    if (chars++ == kMaxCellChars) return i;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::uint64_t shown_bytes(std::string_view s) {
+  std::uint64_t n = s.size();
+  for (char ch : s) {
+    const auto b = static_cast<unsigned char>(ch);
+    if (b == '\b' || b == '\f' || b == '\n' || b == '\r' || b == '\t' || b == '"' || b == '\\') n += 1;
+    else if (b < 0x20) n += 5;
+  }
+  return n;
+}
+
+void cell_text_cut(std::string& s) {
+  if (std::size_t at = cell_cut_at(s); at != std::string_view::npos) s.resize(at);
+}
+
+void cell_text_append(std::string& s, std::string_view piece) {
+  if (s.size() >= kMaxCellBytes) return;
+  s.append(piece.substr(0, kMaxCellBytes - s.size()));
+}
+
+void cell_text_append(std::string& s, std::uint64_t count, char ch) {
+  if (s.size() >= kMaxCellBytes) return;
+  s.append(static_cast<std::size_t>(std::min<std::uint64_t>(count, kMaxCellBytes - s.size())), ch);
+}
+
 void StringTable::push(std::string_view s) {
+  if (std::size_t at = cell_cut_at(s); at != std::string_view::npos) s = s.substr(0, at);
   text_.append(s);
-  ends_.push_back(text_.size());
+  ends_.push_back(static_cast<std::uint32_t>(text_.size()));
 }
 
 std::string_view StringTable::at(std::size_t i) const {
-  std::uint64_t begin = i == 0 ? 0 : ends_[i - 1];
+  const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
   return std::string_view(text_).substr(begin, ends_[i] - begin);
 }

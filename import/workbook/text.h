@@ -13,6 +13,18 @@ void append_utf8_cp(std::string& out, char32_t cp);
 // hold 2 × count bytes); an unpaired surrogate becomes U+FFFD.
 void append_utf16le(std::string& out, const unsigned char* data, std::size_t count);
 
+// A cell's text cut after kMaxCellChars characters, at a character's
+// boundary (the text is UTF-8).
+void cell_text_cut(std::string& s);
+// The bytes a text takes in a JSON answer: a control character six
+// ("\u0001") or two (\n and the like), a quote or backslash two, any other
+// byte one. A sheet's texts are counted so (kMaxSheetTextBytes).
+std::uint64_t shown_bytes(std::string_view s);
+// Appends to a cell's text being collected, keeping no more than
+// kMaxCellBytes of it: what lies past them is cut in any case.
+void cell_text_append(std::string& s, std::string_view piece);
+void cell_text_append(std::string& s, std::uint64_t count, char ch);
+
 // Text in a Windows code page (the BIFF CODEPAGE value: 1252, 1256, 10000
 // for Mac Roman, …); an unknown code page is read as 1252.
 class CodePage {
@@ -29,16 +41,25 @@ class CodePage {
 };
 
 // Strings of a workbook kept in one buffer, so that a table of millions of
-// short strings costs little more than their text.
+// short strings costs little more than their text. Each string is cut as a
+// cell's text is (cell_text_cut).
 class StringTable {
  public:
+  // Precondition: text_bytes() stays below 4 GiB (the callers stop at
+  // kMaxSharedTextBytes).
   void push(std::string_view s);
   std::size_t size() const { return ends_.size(); }
   // Precondition: i < size().
   std::string_view at(std::size_t i) const;
   std::size_t text_bytes() const { return text_.size(); }
+  // Gives back what the table reserved past its strings while it grew (its
+  // buffer doubles, up to twice the text); called once it is complete.
+  void shrink_to_fit() {
+    text_.shrink_to_fit();
+    ends_.shrink_to_fit();
+  }
 
  private:
   std::string text_;
-  std::vector<std::uint64_t> ends_;
+  std::vector<std::uint32_t> ends_;
 };

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "import/workbook/fixture_files.h"
 #include "import/workbook/limits.h"
+#include "import/workbook/testing_ceiling.h"
 
 namespace {
 
@@ -31,6 +34,28 @@ const SheetCell* at(const Sheet& s, std::uint32_t row, std::uint32_t col) {
   for (const SheetCell& c : s.cells)
     if (c.row == row && c.col == col) return &c;
   return nullptr;
+}
+
+// An xlsx package whose workbook part lists `n` sheets (all of one part).
+std::string many_sheets_xlsx(int n) {
+  const std::string ns = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  std::string sheets;
+  for (int i = 1; i <= n; ++i) sheets += "<sheet name=\"S" + std::to_string(i) + "\" r:id=\"a\"/>";
+  return fixture::zip_file({
+      {"_rels/.rels", "<Relationships><Relationship Id=\"r\" Type=\"" + ns +
+                          "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/workbook.xml", "<workbook xmlns:r=\"" + ns + "\"><sheets>" + sheets + "</sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels", "<Relationships><Relationship Id=\"a\" Type=\"" + ns +
+                                         "/worksheet\" Target=\"sheet.xml\"/></Relationships>"},
+      {"xl/sheet.xml", "<worksheet><sheetData/></worksheet>"},
+  });
+}
+
+// Tables to follow the fixture's table "S" in its content (closing it first).
+std::string many_ods_tables(int n) {
+  std::string out = "</table:table>";
+  for (int i = 1; i < n; ++i) out += "<table:table table:name=\"T" + std::to_string(i) + "\"></table:table>";
+  return out + "<table:table table:name=\"last\">";
 }
 
 TEST(OpenWorkbook, RefusesWhatIsNoReadableWorkbook) {
@@ -62,6 +87,10 @@ TEST(OpenWorkbook, RefusesWhatIsNoReadableWorkbook) {
        {Kind::Encrypted}},
       {"an xls protected by a password",
        fixture::xls_file(0x0600, biff(0x002F, std::string(54, '\x01')), "S", ""), {Kind::Encrypted}},
+      {"a workbook listing 10,001 sheets", many_sheets_xlsx(10001), {Kind::TooLarge}},
+      {"an ods of 10,001 tables", fixture::ods_file(many_ods_tables(10000)), {Kind::TooLarge}},
+      {"a part read whole past 64 MiB",
+       fixture::zip_file({{"_rels/.rels", std::string((64u << 20) + 1, ' '), false}}), {Kind::TooLarge}},
   };
   for (const Case& c : cases) {
     auto book = open_workbook(c.bytes);
@@ -77,6 +106,69 @@ TEST(OpenWorkbook, RefusesAnUploadAboveTheLimit) {
   auto book = open_workbook(std::move(bytes));
   ASSERT_FALSE(book.has_value());
   EXPECT_EQ(book.error().kind, Kind::TooLarge);
+}
+
+// Sets entry `index` of the sector table of a fixture::compound_file (its
+// table follows the 512-byte header) to `next`.
+void set_fat(std::string& file, std::uint32_t index, std::uint32_t next) {
+  std::memcpy(file.data() + 512 + 4 * index, &next, 4);
+}
+
+// A version 4 compound file (4096-byte sectors) whose header lists 109
+// sectors of its table, 111,616 entries, and whose one directory sector
+// names itself as the next: a chain walked to the table's length would
+// make a directory of 436 MiB out of a file of 454 KiB.
+std::string looping_directory_file() {
+  constexpr std::uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSect = 0xFFFFFFFD;
+  constexpr std::uint32_t kTable = 109;
+  std::string out("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  out += std::string(16, '\0');
+  put16(out, 0x3E);
+  put16(out, 4);
+  put16(out, 0xFFFE);
+  put16(out, 12);
+  put16(out, 6);
+  out += std::string(6, '\0');
+  for (std::uint32_t v : {0u, kTable, kTable, 0u, 4096u, kEnd, 0u, kEnd, 0u}) put32(out, v);
+  for (std::uint32_t i = 0; i < kTable; ++i) put32(out, i);
+  out.resize(4096, '\0');
+  for (std::uint32_t i = 0; i < kTable * 1024; ++i) put32(out, i < kTable ? kFatSect : i == kTable ? kTable : kFree);
+  out += std::string(4096, '\0');  // the directory sector
+  return out;
+}
+
+TEST(OpenWorkbook, ACompoundFileChainStopsAtItsFirstRepeatedSector) {
+  // The fixture's layout: the table in sector 0, the directory in sector 1,
+  // the workbook stream in sectors 2 to 9.
+  const std::string xls = fixture::xls_file(0x0600, "", "S", biff(0x0203, cell_head(0, 0) + fixture::f64(7)));
+  ASSERT_TRUE(open_workbook(xls).has_value());
+  std::string directory = xls, stream = xls, mini_table = xls;
+  set_fat(directory, 1, 1);
+  set_fat(stream, 5, 2);  // after four sectors back to the first
+  // A table of the small streams in two sectors, the one sector there named twice.
+  const std::uint32_t extra = static_cast<std::uint32_t>(xls.size() / 512 - 1);
+  mini_table += std::string(512, '\0');
+  set_fat(mini_table, extra, extra);
+  std::memcpy(mini_table.data() + 60, &extra, 4);
+  const std::uint32_t two = 2;
+  std::memcpy(mini_table.data() + 64, &two, 4);
+  struct Case { const char* name; std::string bytes; };
+  for (const Case& c : {Case{"the directory's sector names itself", directory},
+                        Case{"the workbook stream's chain loops", stream},
+                        Case{"the table of small streams loops", mini_table}}) {
+    auto book = open_workbook(c.bytes);
+    EXPECT_FALSE(book.has_value()) << c.name;
+    if (!book) {
+      EXPECT_EQ(book.error().kind, Kind::Damaged) << c.name << ": " << book.error().detail;
+    }
+  }
+
+  // Refused before it is walked far: within a few MiB of memory.
+  const std::string looping = looping_directory_file();
+  EXPECT_TRUE(testing_ceiling::within(32u << 20, [&] {
+    auto book = open_workbook(looping);
+    return !book.has_value() && book.error().kind == Kind::Damaged;
+  }));
 }
 
 TEST(ReadSheet, APartThatUnpacksPastItsDeclaredSizeIsRefused) {
@@ -129,6 +221,92 @@ TEST(ReadSheet, SheetsPastTheCellLimitAreRefusedWithoutExpanding) {
       "<table:table-row table:number-rows-repeated=\"4000000000\"><table:table-cell "
       "table:number-columns-repeated=\"16384\"/></table:table-row>"));
   ASSERT_EQ(tail.cells.size(), 1u);
+}
+
+// n pieces drawn from `pieces` in an order that does not repeat, so that a
+// part of them does not unpack past a hundred times its packed size.
+std::string scattered(const std::vector<std::string>& pieces, std::size_t n) {
+  std::string out;
+  std::uint64_t x = 88172645463325252ull;
+  for (std::size_t i = 0; i < n; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    out += pieces[x % pieces.size()];
+  }
+  return out;
+}
+
+const std::vector<std::string> kLetters = {"ا", "ب", "ت", "ث", "ج", "ح", "خ", "د", "ذ", "ر", "ز", "س", "ش", "ص", "ض", "ط"};
+
+std::string ods_text_cell(const std::string& inner, const std::string& attrs = "") {
+  return "<table:table-cell office:value-type=\"string\"" + attrs + "><text:p>" + inner + "</text:p></table:table-cell>";
+}
+
+TEST(ReadSheet, ACellsTextIsCutAfterTheOfficeSuitesLimit) {
+  const std::string arabic = scattered(kLetters, 40000);  // two bytes a character
+  const std::string cut = arabic.substr(0, 2 * kMaxCellChars);
+  struct Case { const char* name; std::string bytes; std::string want; };
+  const Case cases[] = {
+      {"an inline xlsx text",
+       fixture::xlsx_file("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>" + arabic + "</t></is></c></row>"), cut},
+      {"a shared xlsx string",
+       fixture::xlsx_file("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", "<si><t>" + arabic + "</t></si>"), cut},
+      {"a character is never cut in two",
+       fixture::xlsx_file("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>a" + arabic + "</t></is></c></row>"),
+       "a" + arabic.substr(0, 2 * (kMaxCellChars - 1))},
+      {"an ods paragraph", fixture::ods_file("<table:table-row>" + ods_text_cell(arabic) + "</table:table-row>"), cut},
+      {"an ods run of 250,000,000 spaces",
+       fixture::ods_file("<table:table-row>" + ods_text_cell("a<text:s text:c=\"250000000\"/>b") + "</table:table-row>"),
+       "a" + std::string(kMaxCellChars - 1, ' ')},
+  };
+  for (const Case& c : cases) {
+    // Cut while it is read: the run of spaces is never made whole.
+    EXPECT_TRUE(testing_ceiling::within(64u << 20, [&] {
+      const Sheet s = only_sheet(c.bytes);
+      return s.cells.size() == 1 && s.cells[0].text == c.want;
+    })) << c.name;
+  }
+}
+
+TEST(ReadSheet, ASheetsTextsAreCountedAfterEveryRepeatAsAnAnswerShowsThem) {
+  const std::string text = scattered({"a", "b", "c", "d", "e", "f", "g", "h"}, 30000);
+  // 5,000 bytes, 30,000 in JSON.
+  const std::string controls = scattered({"_x0001_", "_x0002_", "_x0003_", "_x0004_", "_x0005_", "_x0006_"}, 5000);
+  auto ods_columns = [&](int n) {
+    return fixture::ods_file("<table:table-row>" +
+                             ods_text_cell(text, " table:number-columns-repeated=\"" + std::to_string(n) + "\"") +
+                             "</table:table-row>");
+  };
+  auto ods_rows = [&](int n) {
+    return fixture::ods_file("<table:table-row table:number-rows-repeated=\"" + std::to_string(n) + "\">" +
+                             ods_text_cell(text) + "</table:table-row>");
+  };
+  auto shared = [&](const std::string& string, int n) {
+    std::string rows;
+    for (int r = 1; r <= n; ++r)
+      rows += "<row r=\"" + std::to_string(r) + "\"><c r=\"A" + std::to_string(r) + "\" t=\"s\"><v>0</v></c></row>";
+    return fixture::xlsx_file(rows, "<si><t>" + string + "</t></si>");
+  };
+  // 1,000 copies of 30,000 bytes are past the 24 MiB of a sheet; 700 are not.
+  struct Case { const char* name; std::string bytes; bool refused; };
+  const Case cases[] = {
+      {"an ods cell repeated along its row", ods_columns(1000), true},
+      {"an ods row repeated", ods_rows(1000), true},
+      {"one shared string in many cells", shared(text, 1000), true},
+      {"control characters", shared(controls, 1000), true},
+      {"an ods row repeated within the limit", ods_rows(700), false},
+      {"one shared string in fewer cells", shared(text, 700), false},
+  };
+  for (const Case& c : cases) {
+    auto book = open_workbook(c.bytes);
+    ASSERT_TRUE(book.has_value()) << c.name;
+    auto sheet = read_sheet(*book, "S");
+    EXPECT_EQ(!sheet.has_value(), c.refused) << c.name;
+    if (!sheet) {
+      EXPECT_EQ(sheet.error().kind, Kind::TooLarge) << c.name;
+    }
+  }
 }
 
 TEST(ReadSheet, XlsxCellKinds) {

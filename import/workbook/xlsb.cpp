@@ -115,6 +115,7 @@ struct Fields {
 
 BookResult<std::vector<SheetRef>> xlsb_parse_workbook(std::string_view data) {
   std::vector<SheetRef> sheets;
+  SheetListBound bound;
   Records recs(data);
   Record r;
   while (recs.next(r)) {
@@ -125,6 +126,7 @@ BookResult<std::vector<SheetRef>> xlsb_parse_workbook(std::string_view data) {
     s.part = f.wide(true);  // the relationship id, resolved by the caller
     s.name = f.wide();
     if (!f.ok) return damaged("sheet record");
+    if (!bound.add(s.name)) return read_fail(ReadError::Kind::TooLarge, "workbook lists too many sheets");
     sheets.push_back(std::move(s));
   }
   if (recs.damaged()) return damaged("workbook records");
@@ -141,7 +143,7 @@ BookResult<void> xlsb_parse_strings(std::string_view data, StringTable& out) {
     std::string s = f.wide();
     if (!f.ok) return damaged("shared string record");
     out.push(s);
-    if (out.size() > 4 * kMaxSheetCells || out.text_bytes() > kMaxPartBytes)
+    if (out.size() > kMaxSharedStrings || out.text_bytes() > kMaxSharedTextBytes)
       return read_fail(ReadError::Kind::TooLarge, "shared strings");
   }
   if (recs.damaged()) return damaged("shared string records");
@@ -241,6 +243,7 @@ BookResult<XlsbBook> xlsb_open(const ZipArchive& zip, std::string_view workbook_
     if (!sst) return std::unexpected(sst.error());
     auto ok = xlsb_parse_strings(*sst, book.strings);
     if (!ok) return std::unexpected(ok.error());
+    book.strings.shrink_to_fit();
     break;
   }
   return book;

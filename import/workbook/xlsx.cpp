@@ -5,6 +5,7 @@
 #include "import/workbook/iso_date.h"
 #include "import/workbook/limits.h"
 #include "import/workbook/opc.h"
+#include "import/workbook/text.h"
 #include "import/workbook/xml.h"
 
 namespace {
@@ -79,7 +80,7 @@ struct StringsHandler : XmlHandler {
       in_si = 0;
       unescape_ooxml(current);
       out->push(current);
-      if (out->size() > 4 * kMaxSheetCells || out->text_bytes() > kMaxPartBytes) {
+      if (out->size() > kMaxSharedStrings || out->text_bytes() > kMaxSharedTextBytes) {
         too_large = true;
         parser->stop();
       }
@@ -90,7 +91,9 @@ struct StringsHandler : XmlHandler {
     }
   }
   void text(std::string_view data) override {
-    if (in_si && in_t && !in_phonetic) current.append(data);
+    // _xHHHH_ escapes shorten a text: more than a cell's bytes are kept
+    // while collecting, and the table cuts what is left.
+    if (in_si && in_t && !in_phonetic && current.size() < 7 * kMaxCellBytes) current.append(data);
   }
 };
 
@@ -98,10 +101,17 @@ struct WorkbookHandler : XmlHandler {
   std::vector<SheetRef> sheets;
   std::vector<std::string> ids;
   int in_sheets = 0;
+  SheetListBound bound;
+  bool too_large = false;
   void start(std::string_view local, const XmlAttrs& a) override {
+    if (too_large) return;
     if (local == "sheets") {
       ++in_sheets;
     } else if (in_sheets && local == "sheet") {
+      if (!bound.add(a.get("name"))) {
+        too_large = true;
+        return;
+      }
       SheetRef s;
       s.name = a.get("name");
       // The relationship id's attribute is r:id under any prefix.
@@ -210,9 +220,9 @@ struct SheetHandler : XmlHandler {
 
   void text(std::string_view data) override {
     if (done || !in_cell) return;
-    if (in_v) value.append(data);
-    else if (in_is && in_t && !in_phonetic) inline_text.append(data);
-    if (value.size() + inline_text.size() > kMaxPartBytes) refuse();
+    // Collected to a bound (as the shared strings are), cut when added.
+    if (in_v && value.size() < 7 * kMaxCellBytes) value.append(data);
+    else if (in_is && in_t && !in_phonetic && inline_text.size() < 7 * kMaxCellBytes) inline_text.append(data);
   }
 
   void refuse() {
@@ -281,6 +291,7 @@ BookResult<std::vector<SheetRef>> xlsx_parse_workbook(std::string_view xml) {
   WorkbookHandler h;
   std::string why;
   if (!parse_xml(xml, h, &why)) return damaged("workbook: " + why);
+  if (h.too_large) return read_fail(ReadError::Kind::TooLarge, "workbook lists too many sheets");
   return std::move(h.sheets);
 }
 
@@ -330,6 +341,7 @@ BookResult<XlsxBook> xlsx_open(const ZipArchive& zip, std::string_view workbook_
     if (ok) ok = p.feed({}, true);
     if (h.too_large) return read_fail(ReadError::Kind::TooLarge, "shared strings");
     if (!ok) return damaged("shared strings: " + p.error());
+    book.strings.shrink_to_fit();
   }
   return book;
 }

@@ -69,14 +69,20 @@ bool ZipArchive::has(std::string_view name) const { return locate(handle_->za, n
 
 BookResult<void> ZipArchive::stream(std::string_view name,
                                     const std::function<bool(std::string_view)>& sink) const {
+  return stream_within(name, kMaxPartBytes, sink);
+}
+
+BookResult<void> ZipArchive::stream_within(std::string_view name, std::uint64_t most,
+                                           const std::function<bool(std::string_view)>& sink) const {
   zip_t* za = handle_->za;
   const zip_int64_t index = locate(za, name);
   if (index < 0) return read_fail(ReadError::Kind::NoSheet, "no part " + std::string(name));
   zip_stat_t st;
   if (zip_stat_index(za, static_cast<zip_uint64_t>(index), 0, &st) != 0)
     return damaged("zip stat");
-  const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : kMaxPartBytes;
-  const std::uint64_t limit = std::min<std::uint64_t>(declared, kMaxPartBytes);
+  const std::uint64_t declared = (st.valid & ZIP_STAT_SIZE) ? st.size : most;
+  if (declared > most) return read_fail(ReadError::Kind::TooLarge, "zip part declared past its limit");
+  const std::uint64_t limit = declared;
   const bool stored = st.comp_method == ZIP_CM_STORE;
   if (!stored && st.comp_method != ZIP_CM_DEFLATE) return damaged("zip method");
 
@@ -159,7 +165,13 @@ BookResult<void> ZipArchive::stream(std::string_view name,
 
 BookResult<std::string> ZipArchive::read(std::string_view name) const {
   std::string data;
-  auto r = stream(name, [&](std::string_view piece) {
+  // Held to its declared size while inflating, so that size is all it takes.
+  zip_stat_t st;
+  const zip_int64_t index = locate(handle_->za, name);
+  if (index >= 0 && zip_stat_index(handle_->za, static_cast<zip_uint64_t>(index), 0, &st) == 0 &&
+      (st.valid & ZIP_STAT_SIZE) && st.size <= kMaxWholePartBytes)
+    data.reserve(static_cast<std::size_t>(st.size));
+  auto r = stream_within(name, kMaxWholePartBytes, [&](std::string_view piece) {
     data.append(piece);
     return true;
   });

@@ -21,16 +21,18 @@ class ZipArchive {
   // leading "/" is ignored.
   bool has(std::string_view name) const;
 
-  // The whole part. Fails NoSheet when there is no such part, TooLarge past
-  // the limits, Damaged when its data is damaged.
+  // The whole part. Fails NoSheet when there is no such part, TooLarge when
+  // it unpacks past kMaxWholePartBytes, Damaged when its data is damaged.
   BookResult<std::string> read(std::string_view name) const;
 
   // The part in pieces, in order; the sink answers false to stop early
-  // (which is no failure). Failures as for read.
+  // (which is no failure). Failures as for read, the limit kMaxPartBytes.
   BookResult<void> stream(std::string_view name,
                           const std::function<bool(std::string_view)>& sink) const;
 
  private:
+  BookResult<void> stream_within(std::string_view name, std::uint64_t most,
+                                 const std::function<bool(std::string_view)>& sink) const;
   struct Handle;
   std::shared_ptr<Handle> handle_;
 };
