@@ -124,10 +124,10 @@ namespace testing_ipc {
 
 struct LiveIpcOptions {
   // RLIMIT_FSIZE in bytes: the largest file the program may write.
-  std::optional<rlim_t> file_size_limit;
+  std::optional<rlim_t> file_size_limit{};
   // RLIMIT_AS in bytes (ulimit -v): the address space the program may
   // take. Not applied under the sanitizers, which reserve terabytes.
-  std::optional<rlim_t> address_space_limit;
+  std::optional<rlim_t> address_space_limit{};
   // The program run: varlo-ipc, or a test build of it beside it.
   const char* program = kIpc;
 };
