@@ -2,7 +2,7 @@
 // input: refused files, a workbook list with a faulty row, a large upload,
 // the ERP workbook taken over whole and a customer list added afterwards;
 // then, on a second fresh book, the older shop program's Access file.
-import { existsSync, readFileSync, writeFileSync } from "node:fs";
+import { existsSync, readFileSync, truncateSync, writeFileSync } from "node:fs";
 import { join, resolve } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { must } from "./book";
@@ -107,6 +107,18 @@ describe("on an empty company", () => {
       "الملف ده مش من برنامج المحل القديم (ناقص الجداول: SalesInvoices، SalesInvoiceLines، Payments). لو ده برنامج Access تاني، صدّر الجداول لـ Excel واستوردها كقوايم.",
     );
     expect(await p.exists(".access-panel")).toBe(false);
+  });
+
+  it("refuses a file above 100 MB without sending it", async () => {
+    // Sparse: it takes no room on the disk, yet has the size of a real one.
+    const big = write("huge.csv", "");
+    truncateSync(big, 100 * 1024 * 1024 + 1);
+    await p.js("window.__sent = []; const o = (window.__send = XMLHttpRequest.prototype.send); XMLHttpRequest.prototype.send = function (b) { window.__sent.push(1); return o.call(this, b); };");
+    await chooseFile(big);
+    await waitFor("the size refusal", async () => (await p.text(".open-error")) === "الملف كبير أوي: أكبر من 100 ميجا");
+    expect(await p.js<number[]>("return window.__sent")).toEqual([]);
+    await p.js("XMLHttpRequest.prototype.send = window.__send;");
+    expect(await p.exists(".import-list, .import-whole, .import-head .busy-bar")).toBe(false);
   });
 
   it("shows a 50 MB workbook's upload while it goes out", async () => {

@@ -210,6 +210,24 @@ describe("uploads", () => {
     expect(sent).toHaveLength(0);
   });
 
+  it("refuses a file above the program's limit without reading or sending it", async () => {
+    const uploads = stubUploads(() => answerJson({ kind: "csv", sheets: [] }));
+    const huge = (size: number) => {
+      const read = vi.fn(async () => new ArrayBuffer(0));
+      return { file: { name: "big.csv", size, arrayBuffer: read } as unknown as File, read };
+    };
+    const over = huge(100 * 1024 * 1024 + 1);
+    await expect(importApi.open(over.file)).rejects.toBe("الملف كبير أوي: أكبر من 100 ميجا");
+    await expect(accessImportApi.open({ ...over.file, name: "shop.accdb" } as File)).rejects.toBe("الملف كبير أوي: أكبر من 100 ميجا");
+    expect(over.read).not.toHaveBeenCalled();
+    expect(uploads).toHaveLength(0);
+    // The limit itself is allowed: the program takes a file of exactly that size.
+    const at = huge(100 * 1024 * 1024);
+    await expect(importApi.open(at.file)).resolves.toEqual({ kind: "csv", sheets: [] });
+    expect(at.read).toHaveBeenCalledOnce();
+    expect(uploads).toHaveLength(1);
+  });
+
   it("reports the bytes sent, and answers and refuses as every command does", async () => {
     const steps: [number, number][] = [];
     stubUploads((_, progress) => {

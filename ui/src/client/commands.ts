@@ -342,7 +342,14 @@ export interface AccessReport {
   warnings: string[];
 }
 
+// The program refuses an upload above this size with this text; the page
+// says so before it reads the file at all, since reading it whole into the
+// page would cost its size in memory for nothing.
+export const kMaxUploadBytes = 100 * 1024 * 1024;
+export const kUploadTooLargeText = "الملف كبير أوي: أكبر من 100 ميجا";
+
 async function upload<T>(cmd: string, file: Blob & { name: string }, onSent?: SentBytes): Promise<T> {
+  if (file.size > kMaxUploadBytes) throw kUploadTooLargeText;
   const bytes = new Uint8Array(await file.arrayBuffer());
   return postBytes(`/ipc/${cmd}`, bytes, { "x-file-name": uploadName(file.name) }, onSent) as Promise<T>;
 }
