@@ -1,10 +1,8 @@
-#include "host/webhost/request_body.h"
+#include "import/upload_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "import/upload_limit.h"
 
 namespace {
 
