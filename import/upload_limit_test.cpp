@@ -61,4 +61,19 @@ TEST(RequestBody, AFailedReadEndsTheBodyWhereItStood) {
   EXPECT_EQ(got.bytes, "x");
 }
 
+// varlo-ipc refuses a file whose reading failed; only a failed read says so.
+TEST(RequestBody, SaysWhetherAReadFailed) {
+  for (const std::int64_t last : {std::int64_t{-1}, std::int64_t{0}}) {
+    int calls = 0;
+    RequestBody got = request_body_read(std::nullopt, [&](char* into, std::size_t) -> std::int64_t {
+      if (calls++ > 0) return last;
+      into[0] = 'x';
+      return 1;
+    });
+    EXPECT_EQ(got.failed, last < 0) << last;
+  }
+  Source src{10};
+  EXPECT_FALSE(request_body_read(10, [&](char* into, std::size_t room) { return src(into, room); }).failed);
+}
+
 }  // namespace
