@@ -1,6 +1,7 @@
 // The form in which names are searched, the books' own (search_key in
 // ledger/core/name_key.h): the screens that filter a list they hold find a
 // name however it is spelt, as the searches of the back end do.
+import { westernDigits } from "./numbers";
 
 // Unicode's White_Space, which the books trim; the script's own trim takes
 // a different set (it keeps U+0085 and drops U+FEFF).
@@ -10,13 +11,12 @@ const ENDS = new RegExp(`^[${SPACE}]+|[${SPACE}]+$`, "g");
 // Trimmed, the full lower case, أ إ آ as ا, ة as ه, ى as ي, Arabic-Indic and
 // Persian digits as 0-9, each "_" and "-" as a space.
 export function nameKey(text: string): string {
-  return text
+  return westernDigits(text)
     .replace(ENDS, "")
     .toLowerCase()
     .replace(/[\u0622\u0623\u0625]/g, "\u0627")
     .replace(/\u0629/g, "\u0647")
     .replace(/\u0649/g, "\u064a")
-    .replace(/[\u0660-\u0669\u06f0-\u06f9]/g, (d) => String(d.charCodeAt(0) & 0x0f))
     .replace(/[_-]/g, " ");
 }
 

@@ -16,10 +16,14 @@ export function arabicIndicToWestern(text: string): string {
   return text.replace(/[\u0660-\u0669]/g, (ch) => westernDigit(ch, false));
 }
 
+// Arabic-Indic and Persian digits as 0-9, everything else as it is.
+export function westernDigits(text: string): string {
+  return text.replace(/[\u0660-\u0669\u06f0-\u06f9]/g, (ch) => westernDigit(ch, true));
+}
+
 // Applied to every typed number before it is read.
 export function normalizeDigits(text: string): string {
-  return text
-    .replace(/[\u0660-\u0669\u06f0-\u06f9]/g, (ch) => westernDigit(ch, true))
+  return westernDigits(text)
     .replace(/\u066b/g, ".")
     .replace(/[\u066c,\s]/g, "")
     .trim();

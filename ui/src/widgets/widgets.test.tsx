@@ -293,6 +293,15 @@ describe("the picker", () => {
     });
   }
 
+  // A key pressed in the field; the event, to see whether the picker took it.
+  function press(input: HTMLInputElement, key: string) {
+    const e = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
+    act(() => {
+      input.dispatchEvent(e);
+    });
+    return e;
+  }
+
   it("searches after the pause with the typed text, or none while the text is the value", async () => {
     vi.useFakeTimers();
     const queries: string[] = [];
@@ -372,23 +381,16 @@ describe("the picker", () => {
     ], picked);
     act(() => input.focus());
     await wait();
-    const press = (key: string) => {
-      const e = new KeyboardEvent("keydown", { key, bubbles: true, cancelable: true });
-      act(() => {
-        input.dispatchEvent(e);
-      });
-      return e;
-    };
-    expect(press("ArrowDown").defaultPrevented).toBe(true);
-    press("ArrowDown");
-    press("ArrowDown");
-    press("ArrowUp");
+    expect(press(input, "ArrowDown").defaultPrevented).toBe(true);
+    press(input, "ArrowDown");
+    press(input, "ArrowDown");
+    press(input, "ArrowUp");
     expect(m!.container.querySelector(".hi")!.textContent).toBe("two");
-    expect(press("Enter").defaultPrevented).toBe(true);
+    expect(press(input, "Enter").defaultPrevented).toBe(true);
     expect(picked.map((p) => p.name)).toEqual(["two"]);
     expect(input.value).toBe("two");
     expect(m!.container.querySelector(".picker-list")).toBeNull();
-    expect(press("Enter").defaultPrevented).toBe(false);
+    expect(press(input, "Enter").defaultPrevented).toBe(false);
 
     typeInto(input, "tw");
     blur(input);
@@ -397,7 +399,7 @@ describe("the picker", () => {
     act(() => input.focus());
     typeInto(input, "x");
     await wait();
-    expect(press("Escape").defaultPrevented).toBe(false);
+    expect(press(input, "Escape").defaultPrevented).toBe(false);
     expect(input.value).toBe("two");
     expect(m!.container.querySelector(".picker-list")).toBeNull();
   });
@@ -415,13 +417,6 @@ describe("the picker", () => {
         new Promise<M[]>((r) => asked.push({ q, answer: () => r(items.filter((i) => i.name.includes(q))) }));
       return { asked, search };
     }
-    const enter = (input: HTMLInputElement) => {
-      const e = new KeyboardEvent("keydown", { key: "Enter", bubbles: true, cancelable: true });
-      act(() => {
-        input.dispatchEvent(e);
-      });
-      return e.defaultPrevented;
-    };
 
     it.each([
       ["before the wait is over", "شاي", false, ["شاي العروسة"]],
@@ -438,7 +433,7 @@ describe("the picker", () => {
       expect(names(m!.container)[0]).toBe("أرز الضحى");
       typeInto(input, typed);
       if (started) await wait();
-      expect(enter(input)).toBe(true);
+      expect(press(input, "Enter").defaultPrevented).toBe(true);
       const last = asked[asked.length - 1];
       expect(last.q).toBe(typed);
       await act(async () => last.answer());
@@ -454,21 +449,19 @@ describe("the picker", () => {
       const input = setup(search, picked);
       act(() => input.focus());
       typeInto(input, "شاي");
-      enter(input);
+      press(input, "Enter");
       typeInto(input, "شاي ل");
       await act(async () => asked[asked.length - 1].answer());
       expect(picked).toEqual([]);
 
-      enter(input);
-      act(() => {
-        input.dispatchEvent(new KeyboardEvent("keydown", { key: "Escape", bubbles: true }));
-      });
+      press(input, "Enter");
+      press(input, "Escape");
       await act(async () => asked[asked.length - 1].answer());
       expect(picked).toEqual([]);
 
       act(() => input.focus());
       typeInto(input, "ليبتون");
-      enter(input);
+      press(input, "Enter");
       blur(input);
       await act(async () => asked[asked.length - 1].answer());
       expect(picked.map((p) => p.name)).toEqual(["شاي ليبتون"]);
@@ -481,7 +474,7 @@ describe("the picker", () => {
       const { asked, search } = held();
       const input = setup(search, picked);
       act(() => input.focus());
-      expect(enter(input)).toBe(false);
+      expect(press(input, "Enter").defaultPrevented).toBe(false);
       await wait();
       await act(async () => asked[0].answer());
       expect(picked).toEqual([]);

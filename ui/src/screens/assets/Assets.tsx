@@ -30,32 +30,49 @@ export function AssetsScreen({ companyName, can, openDoc }: ScreenProps) {
   const [asOf, setAsOf] = useState(today);
   const [register, setRegister] = useState<AssetRegister | null>(null);
   const [error, setError] = useState("");
-  const [reloads, setReloads] = useState(0);
   const [panel, setPanel] = useState<Panel | null>(null);
   const [cash, setCash] = useState<Account[]>([]);
   const mayPost = can("journals");
-  const seq = useRef(0);
 
   useEffect(() => {
     activeAccounts((a) => a.is_cash).then(setCash, () => {});
   }, []);
 
-  // A failed reload keeps the last figures on screen.
-  useEffect(() => {
-    const mine = ++seq.current;
-    api.assets(asOf).then(
-      (r) => {
-        if (mine !== seq.current) return;
-        setRegister(r);
-        setError("");
-      },
-      (e) => {
-        if (mine === seq.current) setError(errorText(e));
-      },
-    );
-  }, [asOf, reloads]);
+  // A failed reload keeps the last figures on screen. A load answers the
+  // register it put on screen, or null once it has failed or a later load has
+  // overtaken it (then at once, not when its own answer lands).
+  const inFlight = useRef<((r: AssetRegister | null) => void) | null>(null);
+  const shownDate = useRef(asOf);
+  const load = useCallback(
+    (date: string) =>
+      new Promise<AssetRegister | null>((resolve) => {
+        inFlight.current?.(null);
+        inFlight.current = resolve;
+        api.assets(date).then(
+          (r) => {
+            if (inFlight.current !== resolve) return;
+            inFlight.current = null;
+            setRegister(r);
+            setError("");
+            resolve(r);
+          },
+          (e) => {
+            if (inFlight.current !== resolve) return;
+            inFlight.current = null;
+            setError(errorText(e));
+            resolve(null);
+          },
+        );
+      }),
+    [],
+  );
 
-  const reload = useCallback(() => setReloads((n) => n + 1), []);
+  useEffect(() => {
+    shownDate.current = asOf;
+    void load(asOf);
+  }, [asOf, load]);
+
+  const reload = useCallback(() => load(shownDate.current), [load]);
 
   return (
     <div className="screen assets">
@@ -107,7 +124,7 @@ interface RegisterProps {
   panel: Panel | null;
   setPanel: (p: Panel | null) => void;
   cash: Account[];
-  reload: () => void;
+  reload: () => Promise<AssetRegister | null>;
   openDoc: (id: number) => void;
 }
 
@@ -130,7 +147,7 @@ function RegisterView({ register, companyName, mayPost, panel, setPanel, cash, r
               onBack={() => setPanel({ asset: chosen.id, disposing: false })}
               onPosted={(docId) => {
                 setPanel(null);
-                reload();
+                void reload();
                 openDoc(docId);
               }}
             />
@@ -140,7 +157,7 @@ function RegisterView({ register, companyName, mayPost, panel, setPanel, cash, r
               asset={chosen}
               onSaved={() => {
                 setPanel(null);
-                reload();
+                void reload();
               }}
               onDispose={() => chosen && setPanel({ asset: chosen.id, disposing: true })}
               openDoc={openDoc}
@@ -152,32 +169,57 @@ function RegisterView({ register, companyName, mayPost, panel, setPanel, cash, r
   );
 }
 
-function StatusCard({ register, mayPost, reload, openDoc }: { register: AssetRegister; mayPost: boolean; reload: () => void; openDoc: (id: number) => void }) {
+function StatusCard({
+  register,
+  mayPost,
+  reload,
+  openDoc,
+}: {
+  register: AssetRegister;
+  mayPost: boolean;
+  reload: () => Promise<AssetRegister | null>;
+  openDoc: (id: number) => void;
+}) {
   const months = useMemo(() => depreciationMonths(today()), []);
   const [through, setThrough] = useState(() => presetDepreciationMonth(today()));
   const [message, setMessage] = useState("");
   const post = usePostAction();
   // A posting is held until the month chosen changes or the register changes
   // for another reason than the posting's own reload: posting the same months
-  // again would find nothing due, and a double click must not say so.
-  const ownReload = useRef(false);
+  // again would find nothing due, and a double click must not say so. The
+  // reload is told apart by what it answers, not by being the next change: it
+  // may fail (the register stays as it was) or be overtaken by another date's.
+  const shown = useRef(register);
+  const reloading = useRef<Promise<AssetRegister | null> | null>(null);
+  const reloaded = useRef<AssetRegister | null>(null);
   useEffect(() => {
-    if (ownReload.current) ownReload.current = false;
-    else post.release();
+    shown.current = register;
+    if (reloading.current === null && register !== reloaded.current) post.release();
   }, [register]);
   const totals = registerTotals(register.rows);
   const costDiff = register.register_cost - register.books_cost;
   const depDiff = register.register_booked - register.books_accumulated;
 
-  const doPost = () =>
-    post.run(async () => {
+  const doPost = async () => {
+    let own = null as Promise<AssetRegister | null> | null;
+    const before = shown.current;
+    await post.run(async () => {
       setMessage("");
       const docs = await api.postDepreciation(through);
       setMessage(docs.length > 0 ? `اترحّل ${docs.length} قيد إهلاك` : "مفيش إهلاك ناقص لحد الشهر ده");
-      ownReload.current = true;
-      reload();
+      own = reloading.current = reload();
+      reloaded.current = null;
       if (docs.length === 1) openDoc(docs[0].id);
     });
+    // Settled only once the posting is held, so that a release here holds.
+    if (own === null) return;
+    const brought = await own;
+    if (reloading.current !== own) return;
+    reloading.current = null;
+    reloaded.current = brought;
+    // No register of its own: whatever came meanwhile was another change.
+    if (brought === null && shown.current !== before) post.release();
+  };
 
   return (
     <div className="card form-grid asset-status">

@@ -254,4 +254,50 @@ describe("the register", () => {
     expect(m.container.querySelector(".asset-status .ok")!.textContent).toBe("مفيش إهلاك ناقص لحد الشهر ده");
     expect(opened).toEqual([50]);
   });
+
+  // After a posting the button stays held through the posting's own reload,
+  // and is freed by the next change of the register that is not that reload,
+  // whatever became of the reload.
+  it.each([
+    ["the reload brings the register", "brings"],
+    ["the reload fails", "fails"],
+    ["an answer for another date overtakes the reload", "overtaken"],
+  ])("frees the posting on the next other change of the register when %s", async (_, reload) => {
+    let calls = 0;
+    let slow: ((r: AssetRegister) => void) | null = null;
+    stubCommands({
+      assets_register: (args) => {
+        calls += 1;
+        if (calls === 2 && reload === "fails") throw "تعذر قراءة السجل";
+        if (calls === 2 && reload === "overtaken") return new Promise<AssetRegister>((done) => (slow = done));
+        return register({ as_of: String(args.asOf) });
+      },
+      accounts: () => [],
+      depreciation_post: () => [],
+    });
+    m = mount(<AssetsScreen {...props()} />);
+    await settle();
+    const post = byText(m.container, "button", "ترحيل الإهلاك") as HTMLButtonElement;
+    click(post);
+    await settle();
+    expect(calls).toBe(2);
+    expect(post.disabled).toBe(true);
+    click(post);
+    await settle();
+    typeInto(m.container.querySelector<HTMLInputElement>('input[name="as_of"]')!, "15/11/2026");
+    await settle();
+    expect(calls).toBe(3);
+    expect(m.container.querySelector<HTMLInputElement>(".assets .error")?.textContent ?? "").toBe("");
+    expect(post.disabled).toBe(false);
+    // The overtaken reload's late answer is not taken for the posting's.
+    if (slow) {
+      act(() => slow!(register({ as_of: "2026-03-31" })));
+      await settle();
+      expect(post.disabled).toBe(false);
+    }
+    click(post);
+    await settle();
+    expect(post.disabled).toBe(true);
+    expect(calls).toBe(4);
+  });
 });

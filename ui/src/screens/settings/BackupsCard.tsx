@@ -61,9 +61,7 @@ export function BackupsCard({ reload }: { reload: (notice?: string) => Promise<v
       <h2 className="card-title">النسخ الاحتياطي</h2>
       <div className="muted">
         البرنامج بياخد نسخة تلقائي كل يوم أول ما يفتح، وبيحتفظ بآخر 30 نسخة في:{" "}
-        <span dir="ltr" className="backup-folder">
-          {folder}
-        </span>
+        <Ltr text={folder} className="backup-folder" />
         <br />
         انسخ المجلد ده على فلاشة أو Drive من وقت للتاني، عشان لو الجهاز نفسه باظ.
       </div>
@@ -83,8 +81,8 @@ export function BackupsCard({ reload }: { reload: (notice?: string) => Promise<v
         <div className="warn-box restore-confirm">
           <div>
             هترجّع البيانات لنسخة{" "}
-            <b dir="ltr" className="backup-name">
-              {restoring}
+            <b>
+              <Ltr text={restoring} className="backup-name" />
             </b>
             . أي حاجة اتسجلت بعدها هتختفي من البرنامج، بس الوضع الحالي هيتحفظ كنسخة الأول.
           </div>
