@@ -1,6 +1,6 @@
 import { Component, type ReactNode } from "react";
 import { errorText } from "../client/invoke";
-import { Message } from "../widgets/Message";
+import { Mixed } from "../widgets/Mixed";
 
 // A screen that fails while it draws shows its error in its own place; the
 // menu and the top bar stay usable, and the next screen starts afresh (the
@@ -16,8 +16,9 @@ export class ScreenBoundary extends Component<{ children: ReactNode }, { error: 
     if (this.state.error !== null)
       return (
         <div className="screen">
-          {/* A failure thrown without words still shows as one. */}
-          <Message tone="error" block className="screen-failed" text={errorText(this.state.error) || "خطأ"} />
+          <div className="error screen-failed">
+            <Mixed text={errorText(this.state.error)} />
+          </div>
         </div>
       );
     return this.props.children;
