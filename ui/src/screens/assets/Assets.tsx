@@ -186,40 +186,29 @@ function StatusCard({
   const post = usePostAction();
   // A posting is held until the month chosen changes or the register changes
   // for another reason than the posting's own reload: posting the same months
-  // again would find nothing due, and a double click must not say so. The
-  // reload is told apart by what it answers, not by being the next change: it
-  // may fail (the register stays as it was) or be overtaken by another date's.
-  const shown = useRef(register);
-  const reloading = useRef<Promise<AssetRegister | null> | null>(null);
-  const reloaded = useRef<AssetRegister | null>(null);
+  // again would find nothing due, and a double click must not say so. A
+  // reload that brings no register (it failed, or another date's overtook it)
+  // is no change of its own, so the next change releases.
+  const ownReload = useRef(false);
   useEffect(() => {
-    shown.current = register;
-    if (reloading.current === null && register !== reloaded.current) post.release();
+    if (ownReload.current) ownReload.current = false;
+    else post.release();
   }, [register]);
   const totals = registerTotals(register.rows);
   const costDiff = register.register_cost - register.books_cost;
   const depDiff = register.register_booked - register.books_accumulated;
 
-  const doPost = async () => {
-    let own = null as Promise<AssetRegister | null> | null;
-    const before = shown.current;
-    await post.run(async () => {
+  const doPost = () =>
+    post.run(async () => {
       setMessage("");
       const docs = await api.postDepreciation(through);
       setMessage(docs.length > 0 ? `اترحّل ${docs.length} قيد إهلاك` : "مفيش إهلاك ناقص لحد الشهر ده");
-      own = reloading.current = reload();
-      reloaded.current = null;
+      ownReload.current = true;
+      void reload().then((r) => {
+        if (r === null) ownReload.current = false;
+      });
       if (docs.length === 1) openDoc(docs[0].id);
     });
-    // Settled only once the posting is held, so that a release here holds.
-    if (own === null) return;
-    const brought = await own;
-    if (reloading.current !== own) return;
-    reloading.current = null;
-    reloaded.current = brought;
-    // No register of its own: whatever came meanwhile was another change.
-    if (brought === null && shown.current !== before) post.release();
-  };
 
   return (
     <div className="card form-grid asset-status">
