@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "import/cell.h"
+#include "import/workbook/limits.h"
 #include "ledger/core/error.h"
 
 // The answer to a CSV file past what the program takes beyond its cells (its
@@ -15,7 +16,7 @@ inline constexpr std::string_view kCsvTooLargeText = "الملف كبير أوي
 // The most cells (every row counting at least one) read_csv keeps: the same
 // bound as a worksheet's, so an upload of nothing but line feeds cannot
 // exhaust memory.
-inline constexpr std::size_t kMaxCsvCells = 2'000'000;
+inline constexpr std::size_t kMaxCsvCells = kMaxSheetCells;
 
 // The grid of the file's rows in file order, each row as long as its fields.
 // A field of white space only is Empty, any other a Text kept exactly

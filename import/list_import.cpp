@@ -251,28 +251,6 @@ Status list_check_rows(Conn& c, ListKind kind, const Grid& grid, const ListHeadi
   return {};
 }
 
-Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid) {
-  ListHeading heading = TRY(list_heading(kind, grid));
-  ListRows out;
-  TRYV(list_check_rows(c, kind, grid, heading, [&](ListRow& row) -> Status {
-    out.rows.push_back(std::move(row));
-    return {};
-  }));
-  out.columns = std::move(heading.columns);
-  return out;
-}
-
-ListPreview list_preview_build(const ListRows& rows) {
-  ListPreview p;
-  for (const ListColumn& c : rows.columns) p.columns.emplace_back(list_field_label(c.field));
-  p.rows.reserve(rows.rows.size());
-  for (const ListRow& r : rows.rows) {
-    p.rows.push_back({r.row, r.values, r.error});
-    ++(r.error ? p.bad : p.ok);
-  }
-  return p;
-}
-
 namespace {
 
 // One clean row into the books; the refusal names the row.
@@ -290,19 +268,6 @@ Status insert_row(Conn& c, ListKind kind, const ListRow& r) {
 }
 
 }  // namespace
-
-Result<std::int64_t> list_insert(Conn& c, ListKind kind, const ListRows& rows) {
-  auto tx = TRY(Tx::begin(c));
-  std::int64_t inserted = 0;
-  for (const ListRow& r : rows.rows) {
-    if (r.error) continue;
-    // A refusal rolls the transaction back as it goes out of scope.
-    TRYV(insert_row(c, kind, r));
-    ++inserted;
-  }
-  TRYV(tx.commit());
-  return inserted;
-}
 
 Result<std::int64_t> list_apply_rows(Conn& c, ListKind kind, const Grid& grid) {
   const ListHeading heading = TRY(list_heading(kind, grid));

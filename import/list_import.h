@@ -57,11 +57,6 @@ struct ListRow {
   std::int64_t reorder_milli = 0;      // thousandths
 };
 
-struct ListRows {
-  std::vector<ListColumn> columns;  // in the kind's field order
-  std::vector<ListRow> rows;        // in grid order; rows empty in every detected column are left out
-};
-
 inline constexpr std::string_view kNoNameColumnText =
     "مالقيتش عمود الاسم. أول صف لازم يكون فيه عناوين زي: الاسم، التليفون، العنوان (أو الوحدة والسعر للأصناف).";
 
@@ -71,26 +66,24 @@ struct ListHeading {
   std::vector<ListColumn> columns;  // in the kind's field order
 };
 
-// The heading as list_rows finds it (below). Fails with kNoNameColumnText.
-Result<ListHeading> list_heading(ListKind kind, const Grid& grid);
-
-// The checks of list_rows, one row at a time, for a grid of any length the
-// readers give (at most kMaxSheetCells rows): each
-// checked row goes to `visit` in grid order and is dropped after it, and the
-// names met earlier in the file are kept as hashes of their keys with the
-// row that held them, not as texts. A failure of `visit` ends the walk with
-// it; a database error reading the names in the books, with its text.
-Status list_check_rows(Conn& c, ListKind kind, const Grid& grid, const ListHeading& heading,
-                       const std::function<Status(ListRow&)>& visit);
-
 // The heading row is the first of the grid's first ten rows in which a cell
 // matches a synonym of the name field (names compared by normalize_name);
-// each field takes the leftmost cell that matches one of its synonyms. Every
-// later row is checked: its numbers (list_number), then its name against the
-// names already in the books ("موجود بالفعل في البرنامج") and those earlier
-// in the file ("متكرر في الملف"), or "الاسم فاضي". Reads the books, writes
-// nothing. Fails with kNoNameColumnText, or a database error's text.
-Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& grid);
+// each field takes the leftmost cell that matches one of its synonyms.
+// Fails with kNoNameColumnText.
+Result<ListHeading> list_heading(ListKind kind, const Grid& grid);
+
+// Every row below the heading is checked: its numbers (list_number), then
+// its name against the names already in the books ("موجود بالفعل في
+// البرنامج") and those earlier in the file ("متكرر في الملف"), or "الاسم
+// فاضي"; rows empty in every detected column are left out. Reads the books,
+// writes nothing. One row at a time, for a grid of any length the readers
+// give (at most kMaxSheetCells rows): each checked row goes to `visit` in
+// grid order and is dropped after it, and the names met earlier in the file
+// are kept as hashes of their keys with the row that held them, not as
+// texts. A failure of `visit` ends the walk with it; a database error
+// reading the names in the books, with its text.
+Status list_check_rows(Conn& c, ListKind kind, const Grid& grid, const ListHeading& heading,
+                       const std::function<Status(ListRow&)>& visit);
 
 // One money or quantity field of grid row `row` in hundredths: 0 when the
 // field has no column or the cell is empty; a text that is no number, or a
@@ -106,29 +99,11 @@ std::int64_t list_number(const std::vector<ListColumn>& columns, const Grid& gri
 // make an answer of a gigabyte. Past it the sheet is too large.
 inline constexpr std::size_t kMaxListPreviewBytes = 144u << 20;
 
-// What the preview shows.
-struct ListPreview {
-  struct Row {
-    std::uint64_t row = 0;
-    std::vector<std::string> values;
-    std::optional<std::string> error;
-  };
-  std::vector<std::string> columns;  // the labels of the detected fields
-  std::vector<Row> rows;
-  std::int64_t ok = 0;   // rows without a problem
-  std::int64_t bad = 0;  // rows with one
-};
-
-ListPreview list_preview_build(const ListRows& rows);
-
-// list_rows and list_insert in one walk over the grid, each clean row
-// inserted as soon as it is checked (no ListRows held): the same answers
-// and the same all-or-nothing transaction.
+// Inserts every row without a problem, in grid order, each as soon as it is
+// checked (list_check_rows; no rows held), in one transaction (items with
+// item_create, customers and suppliers with party_create, a supplier's
+// credit limit always 0) and gives their number. Fails as list_heading and
+// list_check_rows do; the first insert the ledger refuses rolls everything
+// back and fails with "الصف <row> (<name>): <its text>"; a failed commit
+// leaves nothing either.
 Result<std::int64_t> list_apply_rows(Conn& c, ListKind kind, const Grid& grid);
-
-// Inserts every row without a problem, in grid order, in one transaction
-// (items with item_create, customers and suppliers with party_create, a
-// supplier's credit limit always 0) and gives their number. The first insert the ledger refuses
-// rolls everything back and fails with "الصف <row> (<name>): <its text>";
-// a failed commit leaves nothing either.
-Result<std::int64_t> list_insert(Conn& c, ListKind kind, const ListRows& rows);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "ledger/core/books_fixture.h"
+#include "ledger/core/try.h"
 #include "ledger/master/items.h"
 #include "ledger/master/parties.h"
 
@@ -21,6 +22,41 @@ GridRow texts(std::initializer_list<const char*> cells) {
   return r;
 }
 
+// The checked rows held for the assertions, as the preview walks them:
+// the heading's columns, then each row list_check_rows gives, in grid order.
+struct ListRows {
+  std::vector<ListColumn> columns;
+  std::vector<ListRow> rows;
+};
+
+Result<ListRows> list_rows(Conn& c, ListKind kind, const Grid& g) {
+  ListHeading heading = TRY(list_heading(kind, g));
+  ListRows out;
+  TRYV(list_check_rows(c, kind, g, heading, [&](ListRow& row) -> Status {
+    out.rows.push_back(std::move(row));
+    return {};
+  }));
+  out.columns = std::move(heading.columns);
+  return out;
+}
+
+// The preview's labels of the columns, and its counts of rows without a
+// problem and with one.
+std::vector<std::string> labels(const ListRows& r) {
+  std::vector<std::string> out;
+  for (const ListColumn& c : r.columns) out.emplace_back(list_field_label(c.field));
+  return out;
+}
+struct Counts {
+  std::int64_t ok = 0;
+  std::int64_t bad = 0;
+};
+Counts counts(const ListRows& r) {
+  Counts n;
+  for (const ListRow& row : r.rows) ++(row.error ? n.bad : n.ok);
+  return n;
+}
+
 struct ListImport : ::testing::Test {
   Books b;
 
@@ -29,7 +65,6 @@ struct ListImport : ::testing::Test {
     EXPECT_TRUE(r) << (r ? "" : error_text(r.error()));
     return r ? *r : ListRows{};
   }
-  std::vector<std::string> labels(const ListRows& r) { return list_preview_build(r).columns; }
 };
 
 TEST_F(ListImport, FindsTheHeadingBelowATitleAndABlankRow) {
@@ -160,7 +195,7 @@ TEST_F(ListImport, NamesRepeatedInTheFileOrPresentInTheBooks) {
       "متكرر في الملف",
   };
   for (std::size_t i = 0; i < r.rows.size(); ++i) EXPECT_EQ(r.rows[i].error, expected[i]) << r.rows[i].name;
-  const ListPreview p = list_preview_build(r);
+  const Counts p = counts(r);
   EXPECT_EQ(p.ok, 1);
   EXPECT_EQ(p.bad, 6);
 
@@ -202,7 +237,7 @@ TEST_F(ListImport, NamesTheBooksRefuseAreTheRowsProblems) {
   };
   for (std::size_t i = 0; i < r.rows.size(); ++i) EXPECT_EQ(r.rows[i].error, expected[i]) << i;
   // Only the row within the rules goes in, and the apply goes through.
-  EXPECT_EQ(list_insert(b.c, ListKind::customers, r), 1);
+  EXPECT_EQ(list_apply_rows(b.c, ListKind::customers, g), 1);
   EXPECT_EQ(b.count("SELECT count(*) FROM parties"), 1);
   // The same for items, which have no phone or address.
   const ListRows items = rows_of(ListKind::items, {texts({"الصنف"}), texts({long_name.c_str()}), texts({"\x1B[1m"})});
@@ -214,8 +249,7 @@ TEST_F(ListImport, NamesTheBooksRefuseAreTheRowsProblems) {
 TEST_F(ListImport, InsertAddsTheCleanRowsAndSkipsTheOthers) {
   const Grid g = {texts({"الاسم", "التليفون", "العنوان", "الحد الائتماني"}), texts({"أحمد", "0100", "", "1500.5"}),
                   texts({"احمد", "", "", ""}), texts({"منى", "", "الجيزة", ""})};
-  const ListRows r = rows_of(ListKind::customers, g);
-  auto n = list_insert(b.c, ListKind::customers, r);
+  auto n = list_apply_rows(b.c, ListKind::customers, g);
   ASSERT_TRUE(n) << error_text(n.error());
   EXPECT_EQ(*n, 2);
   auto found = party_search(b.c, PartyKind::Customer, "");
@@ -230,10 +264,10 @@ TEST_F(ListImport, InsertAddsTheCleanRowsAndSkipsTheOthers) {
   EXPECT_FALSE(mona.phone);
 
   // Suppliers never take a credit limit; items take their fields.
-  EXPECT_EQ(list_insert(b.c, ListKind::suppliers, rows_of(ListKind::suppliers, g)), 2);
+  EXPECT_EQ(list_apply_rows(b.c, ListKind::suppliers, g), 2);
   EXPECT_EQ(b.count("SELECT count(*) FROM parties WHERE kind = 'supplier' AND credit_limit = 0"), 2);
   const Grid items = {texts({"الصنف", "الوحدة", "السعر", "حد الطلب"}), texts({"مسمار", "", "2.25", "1.5"})};
-  EXPECT_EQ(list_insert(b.c, ListKind::items, rows_of(ListKind::items, items)), 1);
+  EXPECT_EQ(list_apply_rows(b.c, ListKind::items, items), 1);
   auto list = item_list(b.c);
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 1u);
@@ -247,9 +281,8 @@ TEST_F(ListImport, OneRowTheLedgerRefusesLeavesNothing) {
   // Clean in the preview, but beyond the amounts the books hold.
   const Grid g = {GridRow{}, texts({"الاسم", "الحد الائتماني"}), texts({"أحمد", "10"}), texts({"منى", "20000000000000"}),
                   texts({"علي", ""})};
-  const ListRows r = rows_of(ListKind::customers, g);
-  EXPECT_EQ(list_preview_build(r).bad, 0);
-  auto n = list_insert(b.c, ListKind::customers, r);
+  EXPECT_EQ(counts(rows_of(ListKind::customers, g)).bad, 0);
+  auto n = list_apply_rows(b.c, ListKind::customers, g);
   ASSERT_FALSE(n);
   EXPECT_EQ(error_text(n.error()), "الصف 4 (منى): الرقم ده أكبر من المسموح بيه");
   EXPECT_EQ(b.count("SELECT count(*) FROM parties"), 0);

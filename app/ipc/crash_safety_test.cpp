@@ -29,17 +29,6 @@ using namespace testing_ipc;
 using namespace testing_shop;
 using namespace testing_soundness;
 
-std::uint64_t env_number(const char* name, std::uint64_t fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "\n  " + l;
-  return out;
-}
-
 // The sanitizers make every posting several times slower: the moments of
 // the kills stretch with them, so that a life still posts before it ends.
 #if defined(__SANITIZE_ADDRESS__)

@@ -6,7 +6,7 @@
 
 #include "app/dispatch/dispatch.h"
 #include "import/import_source.h"
-#include "import/workbook/limits.h"
+#include "import/upload_limit.h"
 #include "ledger/core/text.h"
 
 namespace {
@@ -28,27 +28,20 @@ Answer failed(std::string_view text) { return {false, err_json(text)}; }
 std::optional<std::string> read_upload(std::ifstream& f, const std::string& path, Answer& refusal) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(path, ec);
-  if (!ec && size > kMaxUploadBytes) {
-    refusal = failed(kUploadTooLargeText);
-    return std::nullopt;
-  }
-  std::string body;
-  if (!ec) body.reserve(static_cast<std::size_t>(size));
-  char chunk[1 << 16];
-  while (body.size() <= kMaxUploadBytes) {
-    const std::size_t room = std::min<std::size_t>(sizeof chunk, kMaxUploadBytes + 1 - body.size());
-    if (f.read(chunk, static_cast<std::streamsize>(room)).gcount() <= 0) break;
-    body.append(chunk, static_cast<std::size_t>(f.gcount()));
-  }
-  if (f.bad()) {
+  RequestBody got = request_body_read(ec ? std::nullopt : std::optional<std::uint64_t>(size),
+                                      [&f](char* into, std::size_t room) -> std::int64_t {
+                                        f.read(into, static_cast<std::streamsize>(room));
+                                        return f.bad() ? -1 : f.gcount();
+                                      });
+  if (got.failed) {
     refusal = failed("cannot read the file " + path);
     return std::nullopt;
   }
-  if (body.size() > kMaxUploadBytes) {
+  if (got.too_large) {
     refusal = failed(kUploadTooLargeText);
     return std::nullopt;
   }
-  return body;
+  return std::move(got.bytes);
 }
 
 Answer answer_of(App& app, std::string_view line) {

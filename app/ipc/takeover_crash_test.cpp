@@ -30,20 +30,11 @@ namespace {
 
 using namespace testing_ipc;
 using namespace testing_takeover;
+using testing_soundness::env_number;
+using testing_soundness::joined;
 using testing_soundness::unsound_backups;
 
 constexpr const char* kKillAt = VARLO_BINARY_DIR "/app/varlo-ipc-kill-at";
-
-std::uint64_t env_number(const char* name, std::uint64_t fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "\n  " + l;
-  return out;
-}
 
 // How one apply ended.
 struct Ending {

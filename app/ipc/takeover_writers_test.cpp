@@ -26,18 +26,13 @@ namespace {
 using namespace testing_ipc;
 using namespace testing_takeover;
 using testing_soundness::Answered;
+using testing_soundness::joined;
 using Clock = std::chrono::steady_clock;
 
 const std::map<std::string, std::string> kNotEmpty = {
     {"import_erp_apply", "استيراد ملف ERP كامل بيتعمل على بيانات فاضية بس. فيه بيانات متسجلة بالفعل."},
     {"import_access_apply", "استيراد برنامج Access كامل بيتعمل على بيانات فاضية بس. فيه بيانات متسجلة بالفعل."},
 };
-
-std::string joined(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += "\n  " + l;
-  return out;
-}
 
 // What the import made, which the other program's postings leave alone.
 constexpr const char* kMasters =

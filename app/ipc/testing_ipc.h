@@ -238,8 +238,11 @@ class LiveIpc {
 
   // The answer of one command as JSON ({"ok": ...} or {"err": ...}); none
   // when the program ended before it answered.
-  std::optional<Json> call(const std::string& cmd, const Json& args = Json::object()) {
-    if (!send(req(cmd, args))) return std::nullopt;
+  std::optional<Json> call(const std::string& cmd, const Json& args = Json::object()) { return call_line(req(cmd, args)); }
+
+  // The same for a request line as it is (an upload's, say).
+  std::optional<Json> call_line(const std::string& request) {
+    if (!send(request)) return std::nullopt;
     auto line = read_line();
     if (!line) return std::nullopt;
     Json j = Json::parse(*line, nullptr, false);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -164,6 +165,19 @@ inline std::vector<std::string> unsound_backups(const std::filesystem::path& fol
     else
       checked.insert(e.name);
   }
+  return out;
+}
+
+// A count or seed of a long run, taken from the environment when set there.
+inline std::uint64_t env_number(const char* name, std::uint64_t fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::strtoull(v, nullptr, 10) : fallback;
+}
+
+// Findings one to a line, for a failure's message.
+inline std::string joined(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += "\n  " + l;
   return out;
 }
 

@@ -114,16 +114,6 @@ inline std::string company_copy(const Company& co, const Sandbox& s) {
   return db.string();
 }
 
-// One request line as it is (an upload), and its answer.
-inline std::optional<Json> call_line(LiveIpc& p, const std::string& line) {
-  if (!p.send(line)) return std::nullopt;
-  auto answer = p.read_line();
-  if (!answer) return std::nullopt;
-  Json j = Json::parse(*answer, nullptr, false);
-  if (j.is_discarded()) return Json{{"err", "not JSON: " + *answer}};
-  return j;
-}
-
 // Signs the administrator in, uploads the file and previews the takeover.
 // Call it under ASSERT_NO_FATAL_FAILURE.
 inline void takeover_ready(LiveIpc& p, const Import& imp) {
@@ -131,7 +121,7 @@ inline void takeover_ready(LiveIpc& p, const Import& imp) {
     ASSERT_TRUE(a && a->contains("ok")) << what << ": " << (a ? a->dump() : "no answer");
   };
   ASSERT_NO_FATAL_FAILURE(check(p.call("login", kBoss), "login"));
-  ASSERT_NO_FATAL_FAILURE(check(call_line(p, imp.upload), "upload"));
+  ASSERT_NO_FATAL_FAILURE(check(p.call_line(imp.upload), "upload"));
   ASSERT_NO_FATAL_FAILURE(check(p.call(imp.preview), imp.preview));
 }
 

@@ -31,7 +31,8 @@ SchemeReply run_command(const SchemeRoutes& routes, const std::string& cmd, cons
   // A body above the limit was never held: refused whole, not cut.
   if (req.body_too_large) {
     if (ipc_is_upload(cmd)) return json_error(413, std::string(kUploadTooLargeText));
-    return json_error(413, "invalid args for command `" + cmd + "`: the body is larger than 100 MiB");
+    return json_error(413, "invalid args for command `" + cmd + "`: the body is larger than " +
+                             std::to_string(kMaxUploadBytes >> 20) + " MiB");
   }
   IpcRequest call;
   call.cmd = cmd;

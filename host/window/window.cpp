@@ -11,9 +11,9 @@
 
 #include "host/updater/updater.h"
 #include "host/webhost/navigation.h"
-#include "host/webhost/request_body.h"
 #include "host/webhost/scheme_route.h"
 #include "host/window/main_thread.h"
+#include "import/upload_limit.h"
 
 struct Window {
   AppConfig cfg;

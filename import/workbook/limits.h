@@ -23,6 +23,10 @@ inline constexpr std::uint64_t kMaxSheetNameBytes = 1ull << 20;
 // text it keeps at most kMaxCellBytes of it (four bytes a character).
 inline constexpr std::size_t kMaxCellChars = 32'767;
 inline constexpr std::size_t kMaxCellBytes = 4 * kMaxCellChars;
+// An xlsx text is collected to this many bytes before its _xHHHH_ escapes
+// are undone (seven bytes that may stand for one), and cut to kMaxCellBytes
+// after.
+inline constexpr std::size_t kMaxEscapedCellBytes = 7 * kMaxCellBytes;
 // The texts of one sheet together may take at most this many bytes, counted
 // as the imports hold and show them: after every repeat and expansion, each
 // text cut, and each byte weighed as an answer in JSON writes it (shown_bytes

@@ -93,7 +93,7 @@ struct StringsHandler : XmlHandler {
   void text(std::string_view data) override {
     // _xHHHH_ escapes shorten a text: more than a cell's bytes are kept
     // while collecting, and the table cuts what is left.
-    if (in_si && in_t && !in_phonetic && current.size() < 7 * kMaxCellBytes) current.append(data);
+    if (in_si && in_t && !in_phonetic && current.size() < kMaxEscapedCellBytes) current.append(data);
   }
 };
 
@@ -221,8 +221,8 @@ struct SheetHandler : XmlHandler {
   void text(std::string_view data) override {
     if (done || !in_cell) return;
     // Collected to a bound (as the shared strings are), cut when added.
-    if (in_v && value.size() < 7 * kMaxCellBytes) value.append(data);
-    else if (in_is && in_t && !in_phonetic && inline_text.size() < 7 * kMaxCellBytes) inline_text.append(data);
+    if (in_v && value.size() < kMaxEscapedCellBytes) value.append(data);
+    else if (in_is && in_t && !in_phonetic && inline_text.size() < kMaxEscapedCellBytes) inline_text.append(data);
   }
 
   void refuse() {

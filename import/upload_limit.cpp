@@ -1,8 +1,6 @@
-#include "host/webhost/request_body.h"
+#include "import/upload_limit.h"
 
 #include <algorithm>
-
-#include "import/upload_limit.h"
 
 RequestBody request_body_read(std::optional<std::uint64_t> announced, const BodyRead& read) {
   RequestBody out;
@@ -15,6 +13,7 @@ RequestBody request_body_read(std::optional<std::uint64_t> announced, const Body
   while (out.bytes.size() <= kMaxUploadBytes) {
     const std::size_t room = std::min<std::size_t>(sizeof buf, kMaxUploadBytes + 1 - out.bytes.size());
     const std::int64_t n = read(buf, room);
+    if (n < 0) out.failed = true;
     if (n <= 0) break;
     out.bytes.append(buf, static_cast<std::size_t>(n));
   }

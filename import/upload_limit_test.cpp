@@ -1,10 +1,8 @@
-#include "host/webhost/request_body.h"
+#include "import/upload_limit.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "import/upload_limit.h"
 
 namespace {
 
@@ -61,6 +59,21 @@ TEST(RequestBody, AFailedReadEndsTheBodyWhereItStood) {
   });
   EXPECT_FALSE(got.too_large);
   EXPECT_EQ(got.bytes, "x");
+}
+
+// varlo-ipc refuses a file whose reading failed; only a failed read says so.
+TEST(RequestBody, SaysWhetherAReadFailed) {
+  for (const std::int64_t last : {std::int64_t{-1}, std::int64_t{0}}) {
+    int calls = 0;
+    RequestBody got = request_body_read(std::nullopt, [&](char* into, std::size_t) -> std::int64_t {
+      if (calls++ > 0) return last;
+      into[0] = 'x';
+      return 1;
+    });
+    EXPECT_EQ(got.failed, last < 0) << last;
+  }
+  Source src{10};
+  EXPECT_FALSE(request_body_read(10, [&](char* into, std::size_t room) { return src(into, room); }).failed);
 }
 
 }  // namespace
