@@ -28,6 +28,39 @@ export async function accountIds(p: Program): Promise<Record<string, number>> {
   return Object.fromEntries(list.map((a) => [a.code, a.id]));
 }
 
+// A customer or supplier with neither phone nor address.
+export function party(p: Program, kind: "customer" | "supplier", name: string, credit_limit = 0): Promise<number> {
+  return must<number>(p, "party_save", { kind, id: null, party: { name, phone: null, address: null, credit_limit } });
+}
+
+// An item sold by the piece, kept in stock and never reordered unless told otherwise.
+export function item(
+  p: Program,
+  name: string,
+  sale_price = 0,
+  { unit = "قطعة", reorder_milli = 0, is_service = false }: { unit?: string; reorder_milli?: number; is_service?: boolean } = {},
+): Promise<number> {
+  return must<number>(p, "item_save", { id: null, item: { name, unit, sale_price, reorder_milli, is_service } });
+}
+
+// A line of a trade document at its full price, of an item or, with no
+// item, of a description.
+export const tradeLine = (item_id: number | null, qty_milli: number, price: number, description = "") => ({
+  item_id,
+  account_id: null,
+  description,
+  qty_milli,
+  price,
+  discount_bp: 0,
+});
+
+// A trade document on credit, with no party, note or discount unless given.
+export function postTrade(p: Program, doc: Record<string, unknown>): Promise<{ id: number; number: number }> {
+  return must<{ id: number; number: number }>(p, "trade_post", {
+    doc: { party_id: null, payment: "credit", cash_account_id: null, ref_doc_id: null, note: "", discount: 0, date: "2026-01-10", ...doc },
+  });
+}
+
 const line = (item_id: number, qty_milli: number, price: number, discount_bp = 0) => ({ item_id, qty_milli, price, discount_bp });
 
 // Last year's books by default, so that every year choice offers them.
@@ -36,22 +69,18 @@ export const BOOK_YEAR = new Date().getFullYear() - 1;
 export async function postBook(p: Program, year: number = BOOK_YEAR): Promise<Book> {
   const d = (monthDay: string) => `${year}-${monthDay}`;
   const acct = await accountIds(p);
-  const party = (kind: string, name: string, credit_limit = 0) =>
-    must<number>(p, "party_save", { kind, id: null, party: { name, phone: null, address: null, credit_limit } });
-  const item = (name: string, is_service: boolean, reorder_milli: number, sale_price = 0) =>
-    must<number>(p, "item_save", { id: null, item: { name, unit: "قطعة", sale_price, reorder_milli, is_service } });
   const trade = (kind: string, payment: string, party_id: number | null, lines: unknown[], date: string, discount = 0, ref_doc_id: number | null = null) =>
     must<{ id: number; number: number }>(p, "trade_post", { doc: { kind, payment, party_id, lines, date, discount, ref_doc_id } });
   const voucher = (vtype: string, date: string, amount: number, party_id: number | null, account_id: number | null) =>
     must<{ id: number; number: number }>(p, "voucher_post", { voucher: { vtype, date, amount, party_id, account_id } });
 
-  const customer = await party("customer", "شركة النور");
-  const customer2 = await party("customer", "محل الأمل");
-  const supplier = await party("supplier", "مورد الدلتا");
-  const supplier2 = await party("supplier", "مورد الصعيد");
-  const soap = await item("صابون", false, 5000, 8000);
-  const oil = await item("زيت", false, 0, 4000);
-  const service = await item("تركيب", true, 0, 3000);
+  const customer = await party(p, "customer", "شركة النور");
+  const customer2 = await party(p, "customer", "محل الأمل");
+  const supplier = await party(p, "supplier", "مورد الدلتا");
+  const supplier2 = await party(p, "supplier", "مورد الصعيد");
+  const soap = await item(p, "صابون", 8000, { reorder_milli: 5000 });
+  const oil = await item(p, "زيت", 4000);
+  const service = await item(p, "تركيب", 3000, { is_service: true });
 
   await must(p, "opening_post", {
     opening: {

@@ -2,35 +2,14 @@
 // stock-count and journal forms, the document view with voiding and
 // allocation, and the long list.
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { choose, fill, pick, totals } from "./forms";
+import { choose, fill, fillFromInvoice, pick, totals } from "./forms";
 import { join } from "node:path";
+import { item, must, party, postTrade, tradeLine } from "./book";
 import { Key, printedText, Program, waitFor } from "./harness";
-import { leftToRight } from "./screens";
+import { leftToRight, openReturnForm, shot } from "./screens";
 
 let p: Program;
 const ids: Record<string, number> = {};
-
-async function ok<T>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
-  const r = await p.call(cmd, args);
-  if (r.err !== undefined) throw new Error(`${cmd}: ${r.err}`);
-  return r.ok as T;
-}
-
-const party = (kind: string, name: string) => ok<number>("party_save", { kind, id: null, party: { name, phone: null, address: null, credit_limit: 0 } });
-const item = (name: string, sale_price: number, is_service = false) =>
-  ok<number>("item_save", { id: null, item: { name, unit: "قطعة", sale_price, reorder_milli: 0, is_service } });
-const tradeLine = (item_id: number | null, qty_milli: number, price: number, description = "") => ({
-  item_id,
-  account_id: null,
-  description,
-  qty_milli,
-  price,
-  discount_bp: 0,
-});
-const postTrade = (doc: Record<string, unknown>) =>
-  ok<{ id: number; number: number }>("trade_post", {
-    doc: { party_id: null, payment: "credit", cash_account_id: null, ref_doc_id: null, note: "", discount: 0, date: "2026-01-10", ...doc },
-  });
 
 interface DocGet {
   doc: { number: number; lines: { doc_discount: number; amount: number }[]; total: number };
@@ -38,12 +17,7 @@ interface DocGet {
   entry: { account_code: string; party_name: string | null; debit: number; credit: number }[];
   unallocated: number | null;
 }
-const docGet = (id: number) => ok<DocGet>("doc_get", { id });
-
-// A picture of the window for the README, when VARLO_SHOTS names a folder.
-async function shot(name: string) {
-  if (process.env.VARLO_SHOTS) await p.screenshot(join(process.env.VARLO_SHOTS, name));
-}
+const docGet = (id: number) => must<DocGet>(p, "doc_get", { id });
 
 // The document the view shows, once it has loaded.
 async function viewed(): Promise<{ id: number; title: string }> {
@@ -60,14 +34,14 @@ beforeAll(async () => {
   p.env.VARLO_PRINT_TO = pdf;
   await p.open();
   await waitFor("the frame", () => p.exists(".app"));
-  ids.ahmed = await party("customer", "أحمد علي");
-  ids.mona = await party("customer", "منى حسن");
-  ids.nile = await party("supplier", "شركة النيل");
-  ids.pen = await item("قلم", 1000);
-  ids.notebook = await item("كشكول", 2000);
-  ids.eraser = await item("ممحاة", 250);
-  ids.delivery = await item("توصيل", 5000, true);
-  await postTrade({
+  ids.ahmed = await party(p, "customer", "أحمد علي");
+  ids.mona = await party(p, "customer", "منى حسن");
+  ids.nile = await party(p, "supplier", "شركة النيل");
+  ids.pen = await item(p, "قلم", 1000);
+  ids.notebook = await item(p, "كشكول", 2000);
+  ids.eraser = await item(p, "ممحاة", 250);
+  ids.delivery = await item(p, "توصيل", 5000, { is_service: true });
+  await postTrade(p, {
     kind: "purchase",
     party_id: ids.nile,
     date: "2026-01-02",
@@ -134,7 +108,7 @@ describe("the trade form", () => {
 describe("a sale refused by the period lock", () => {
   it("shows the back end's refusal beside the save button, its date read left to right", async () => {
     // Before every document of this book, so the lock refuses only this sale.
-    await ok("lock_period", { until: "2025-12-31" });
+    await must(p, "lock_period", { until: "2025-12-31" });
     await p.press(Key.F2);
     await waitFor("the sales list", () => p.exists(".doc-list"));
     await p.press(Key.INSERT);
@@ -153,7 +127,7 @@ describe("a sale refused by the period lock", () => {
       await p.js(`const r = document.querySelector('.trade-form .save-error').getBoundingClientRect();
                   return r.top >= 0 && r.bottom <= innerHeight;`),
     ).toBe(true);
-    await shot("sale-period-locked.png");
+    await shot(p, "sale-period-locked");
     await p.press(Key.F2);
     await p.clickText(".leave-dialog button", "أيوه، سيبها");
     await waitFor("the sales list", () => p.exists(".doc-list"));
@@ -190,7 +164,7 @@ describe("the document discount", () => {
       "ضريبة القيمة المضافة 14%": "27.99",
       الإجمالي: "227.99",
     });
-    await shot("sale-discount.png");
+    await shot(p, "sale-discount");
     await p.clickText(".trade-form .save", "حفظ");
     const { id } = await viewed();
     const posted = await docGet(id);
@@ -204,14 +178,14 @@ describe("the document discount", () => {
 
 describe("a return filled from its invoice", () => {
   it("takes over only what is still returnable with the invoice's discount in proportion, and the invoice shows it", async () => {
-    const invoice = await postTrade({
+    const invoice = await postTrade(p, {
       kind: "sale",
       party_id: ids.mona,
       date: "2026-02-10",
       discount: 1000,
       lines: [tradeLine(ids.pen, 4000, 1000), tradeLine(ids.notebook, 2000, 2000)],
     });
-    const first = await postTrade({
+    const first = await postTrade(p, {
       kind: "sale_return",
       party_id: ids.mona,
       ref_doc_id: invoice.id,
@@ -219,15 +193,8 @@ describe("a return filled from its invoice", () => {
       discount: 250,
       lines: [tradeLine(ids.pen, 2000, 1000)],
     });
-    await p.menu("المبيعات", "مرتجعات البيع");
-    await waitFor("the returns list", async () => (await p.text(".doc-list .screen-title")) === "مرتجع بيع");
-    await p.press(Key.INSERT);
-    await waitFor("the return form", () => p.exists(".trade-form"));
-    await pick(p, ".source-picker", String(invoice.number), "منى حسن");
-    await waitFor("the invoice's lines", async () => (await p.texts(".line-amount")).length === 2);
-    const values = await p.js<string[][]>(
-      "return [...document.querySelectorAll('.trade-line')].map((r) => [...r.querySelectorAll('input')].map((i) => i.value))",
-    );
+    await openReturnForm(p);
+    const values = await fillFromInvoice(p, invoice.number, "منى حسن");
     expect(values).toEqual([
       ["قلم", "2", "10.00", ""],
       ["كشكول", "2", "20.00", ""],
@@ -250,10 +217,10 @@ describe("a return filled from its invoice", () => {
 
 describe("allocating a receipt", () => {
   it("prefills the open invoices oldest first, refuses more than the receipt, and allocates the prefill", async () => {
-    const sami = await party("customer", "سامي فؤاد");
+    const sami = await party(p, "customer", "سامي فؤاد");
     // 600.00 and 700.00 with VAT.
-    const a = await postTrade({ kind: "sale", party_id: sami, date: "2026-03-01", lines: [tradeLine(null, 1000, 52632, "طقم مكتب")] });
-    await postTrade({
+    const a = await postTrade(p, { kind: "sale", party_id: sami, date: "2026-03-01", lines: [tradeLine(null, 1000, 52632, "طقم مكتب")] });
+    await postTrade(p, {
       kind: "sale",
       party_id: sami,
       date: "2026-03-05",
@@ -288,7 +255,7 @@ describe("allocating a receipt", () => {
     await waitFor("the paid invoice", async () => (await p.text(".doc-title")) === "فاتورة بيع رقم " + a.number);
     expect(await p.text(".doc-head .tag")).toBe("مدفوعة");
     expect(await totals(p, ".doc-totals")).toMatchObject({ مسدد: "600.00", المتبقي: "0.00" });
-    await shot("doc-view.png");
+    await shot(p, "doc-view");
   });
 });
 
@@ -373,7 +340,7 @@ describe("the journal form and voiding", () => {
     expect(await p.text(".journal-diff")).toBe("— الفرق 0.01");
     expect(await p.texts(".journal-foot .cell-num")).toEqual(["100.00", "99.99"]);
     expect(await p.js("return document.querySelector('.journal-form .save').disabled")).toBe(true);
-    await shot("journal-form.png");
+    await shot(p, "journal-form");
     await p.chord(Key.CONTROL, "s");
     expect(await waitFor("the message", () => p.text(".journal-form .save-error"))).toBe("القيد مش متزن");
 
@@ -465,7 +432,7 @@ describe("the long list", () => {
         done(2500);
       })();`);
     expect(made).toBe(2500);
-    const total = (await ok<{ total: number }>("docs_list", { kind: "sale", search: "", offset: 0, limit: 1 })).total;
+    const total = (await must<{ total: number }>(p, "docs_list", { kind: "sale", search: "", offset: 0, limit: 1 })).total;
 
     await p.press(Key.F2);
     await waitFor("the sales list", () => p.exists(".doc-list .grid-row[data-index='0'] .doc-number"));
@@ -542,10 +509,10 @@ describe("what each role sees", () => {
     await waitFor("the allocation panel", () => p.exists(".allocation-panel"));
     expect(await p.exists(".void-btn")).toBe(true);
 
-    await ok("user_create", { name: "سارة", password: "secret1", role: "admin" });
-    await ok("user_create", { name: "منير", password: "secret1", role: "cashier" });
-    await ok("user_create", { name: "هالة", password: "secret1", role: "viewer" });
-    await ok("logout");
+    await must(p, "user_create", { name: "سارة", password: "secret1", role: "admin" });
+    await must(p, "user_create", { name: "منير", password: "secret1", role: "cashier" });
+    await must(p, "user_create", { name: "هالة", password: "secret1", role: "viewer" });
+    await must(p, "logout");
     await p.js("location.reload();");
     await signIn("منير");
     await openByNumber(Key.F4, discount.doc.number);

@@ -58,3 +58,14 @@ export async function totals(p: Program, css: string): Promise<Record<string, st
     css,
   );
 }
+
+// Picks, on the open return form, the invoice it is filled from (by its
+// number, the match showing the customer) and answers what the fields of
+// the invoice's two lines then hold.
+export async function fillFromInvoice(p: Program, number: number, customer: string): Promise<string[][]> {
+  await pick(p, ".source-picker", String(number), customer);
+  await waitFor("the invoice's lines", async () => (await p.texts(".line-amount")).length === 2);
+  return p.js<string[][]>(
+    "return [...document.querySelectorAll('.trade-line')].map((r) => [...r.querySelectorAll('input')].map((i) => i.value))",
+  );
+}

@@ -40,12 +40,9 @@ export async function waitFor<T>(what: string, probe: () => Promise<T>, timeoutM
   throw new Error(`gave up waiting for ${what} (last: ${String(last)})`);
 }
 
-// The text of the PDF that the window prints to (VARLO_PRINT_TO) once the
-// file has stopped growing, as a reader copying or searching it gets it:
-// after compatibility normalisation, which folds the letters' joined forms
-// back to the letters, and without the direction marks pdftotext adds around
-// right-to-left runs. The file is removed, so the next print is new.
-export async function printedText(path: string): Promise<string> {
+// Waits until the PDF that the window prints to (VARLO_PRINT_TO) is there
+// and has stopped growing, so that what reads it reads the whole print.
+export async function printDone(path: string): Promise<void> {
   let size = -1;
   await waitFor(`the PDF ${path}`, async () => {
     if (!existsSync(path)) return false;
@@ -54,9 +51,23 @@ export async function printedText(path: string): Promise<string> {
     size = now;
     return still;
   }, 30_000);
+}
+
+// The text of a whole print (see printDone), as a reader copying or
+// searching it gets it: after compatibility normalisation, which folds the
+// letters' joined forms back to the letters, and without the direction marks
+// pdftotext adds around right-to-left runs. The file is removed, so the next
+// print is new.
+export function textOfPrint(path: string): string {
   const text = execFileSync("pdftotext", ["-enc", "UTF-8", path, "-"]).toString();
   rmSync(path);
   return text.normalize("NFKC").replace(/[\u200e\u200f\u202a-\u202e\u2066-\u2069]/g, "");
+}
+
+// The text of the PDF that the window prints to, once it is whole.
+export async function printedText(path: string): Promise<string> {
+  await printDone(path);
+  return textOfPrint(path);
 }
 
 export class Program {

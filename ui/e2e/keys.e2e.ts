@@ -5,7 +5,7 @@
 // into a filled date field.
 import type { WebElement } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { must } from "./book";
+import { item, must, party } from "./book";
 import { choose, fill, pick } from "./forms";
 import { Key, Program, waitFor } from "./harness";
 import { openMenu, shot } from "./screens";
@@ -37,15 +37,13 @@ beforeAll(async () => {
   p = new Program();
   await p.open();
   await waitFor("the frame", () => p.exists(".app"));
-  const party = (kind: string, name: string) => must<number>(p, "party_save", { kind, id: null, party: { name, phone: null, address: null, credit_limit: 0 } });
-  const item = (name: string, sale_price: number) => must<number>(p, "item_save", { id: null, item: { name, unit: "كيلو", sale_price, reorder_milli: 0, is_service: false } });
-  ids.ahmed = await party("customer", "أحمد علي");
-  ids.mona = await party("customer", "منى حسن");
-  ids.nile = await party("supplier", "شركة النيل");
+  ids.ahmed = await party(p, "customer", "أحمد علي");
+  ids.mona = await party(p, "customer", "منى حسن");
+  ids.nile = await party(p, "supplier", "شركة النيل");
   // The rice comes first in every list, so that a pick from a list of an
   // earlier search shows as the rice.
-  ids.rice = await item("أرز الضحى", 3000);
-  ids.tea = await item("شاي العروسة", 2500);
+  ids.rice = await item(p, "أرز الضحى", 3000, { unit: "كيلو" });
+  ids.tea = await item(p, "شاي العروسة", 2500, { unit: "كيلو" });
   const line = (item_id: number) => ({ item_id, account_id: null, description: "", qty_milli: 500000, price: 1000, discount_bp: 0 });
   await must(p, "trade_post", {
     doc: { kind: "purchase", date: `${YEAR}-06-01`, party_id: ids.nile, payment: "credit", cash_account_id: null, ref_doc_id: null, note: "", discount: 0, lines: [line(ids.rice), line(ids.tea)] },

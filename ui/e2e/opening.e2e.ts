@@ -3,6 +3,7 @@
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { choose, fill, pick } from "./forms";
 import { Key, Program, waitFor } from "./harness";
+import { besideInView } from "./screens";
 
 let p: Program;
 
@@ -112,13 +113,7 @@ describe("the opening balances", () => {
     expect(await p.js("const s = document.querySelector('.opening-form'); s.scrollTop = 0; return s.scrollHeight > s.clientHeight;")).toBe(true);
     await p.chord(Key.CONTROL, "s");
     expect(await waitFor("the refusal", () => p.text(".opening-form .save-error"))).toBe("الأرصدة الافتتاحية متسجلة بالفعل");
-    expect(
-      await p.js(
-        `const m = document.querySelector('.opening-form .save-error').getBoundingClientRect();
-         const b = document.querySelector('.opening-form .save').getBoundingClientRect();
-         return m.top >= 0 && m.bottom <= innerHeight && m.top < b.bottom && m.bottom > b.top;`,
-      ),
-    ).toBe(true);
+    expect(await besideInView(p, ".opening-form .save-error", ".opening-form .save")).toBe(true);
     await p.js("location.reload();");
     await waitFor("the frame", () => p.exists(".app"));
     await openScreen();

@@ -1,11 +1,11 @@
 // What a report leaves outside the window: the PDF the print call writes and
 // the workbook the export writes, read back as text and rows.
 import { execFileSync } from "node:child_process";
-import { existsSync, mkdtempSync, rmSync, statSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Program } from "./harness";
-import { printedText, waitFor } from "./harness";
+import { printDone, printedText, textOfPrint, waitFor } from "./harness";
 
 // The folders a program needs for printing to a file and for exports: the
 // print target and a home whose Downloads folder receives the workbooks.
@@ -41,14 +41,7 @@ export interface Printed {
 }
 
 export async function printedPages(path: string): Promise<Printed> {
-  let size = -1;
-  await waitFor(`the PDF ${path}`, async () => {
-    if (!existsSync(path)) return false;
-    const now = statSync(path).size;
-    const still = now > 0 && now === size;
-    size = now;
-    return still;
-  }, 30_000);
+  await printDone(path);
   const count = Number(/^Pages:\s+([0-9]+)/m.exec(execFileSync("pdfinfo", [path]).toString())?.[1] ?? 0);
   const box = execFileSync("pdftotext", ["-enc", "UTF-8", "-bbox", path, "-"]).toString();
   const words: PrintedWord[] = [];
@@ -59,7 +52,7 @@ export async function printedPages(path: string): Promise<Printed> {
       words.push({ page: i, text: xmlText(m[3]).normalize("NFKC"), xMin: Number(m[1]), xMax: Number(m[2]) });
     }
   });
-  const text = await printedText(path);
+  const text = textOfPrint(path);
   const pages = text.split("\f");
   if (pages.length > count && pages[pages.length - 1].trim() === "") pages.pop();
   return { text, pages, count, width, words };

@@ -61,6 +61,14 @@ export async function typeDate(p: Program, label: string | null, text: string): 
   if (text) await input.sendKeys(text);
 }
 
+// Opens a new sale return from the returns list.
+export async function openReturnForm(p: Program): Promise<void> {
+  await p.menu("المبيعات", "مرتجعات البيع");
+  await waitFor("the returns list", async () => (await p.text(".doc-list .screen-title")) === "مرتجع بيع");
+  await p.press(Key.INSERT);
+  await waitFor("the return form", () => p.exists(".trade-form"));
+}
+
 // A screenshot into the folder VARLO_SHOTS names, when it names one; the
 // tests run without it.
 export async function shot(p: Program, name: string): Promise<void> {
@@ -104,4 +112,15 @@ export async function leftToRight(p: Program, selector: string, pieces: string[]
     pieces,
   );
   return xs.every((x, i) => x !== null && (i === 0 || x > (xs[i - 1] as number)));
+}
+
+// Whether an element lies in the window and on the line of the button beside it.
+export function besideInView(p: Program, selector: string, button: string): Promise<boolean> {
+  return p.js<boolean>(
+    `const m = document.querySelector(arguments[0]).getBoundingClientRect();
+     const b = document.querySelector(arguments[1]).getBoundingClientRect();
+     return m.top >= 0 && m.bottom <= innerHeight && m.top < b.bottom && m.bottom > b.top;`,
+    selector,
+    button,
+  );
 }

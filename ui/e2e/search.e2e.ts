@@ -1,24 +1,14 @@
 // Names found however they are typed, in the real window: the sale form's
 // pickers, a picker that found nothing, the sale list's search and the
 // lists of customers, items and employees filtered on the screen.
-import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { must } from "./book";
+import { item, must, party } from "./book";
 import { fill, pick } from "./forms";
 import { Key, Program, waitFor } from "./harness";
-import { openMenu } from "./screens";
+import { openMenu, shot } from "./screens";
 
 let p: Program;
 const ids: Record<string, number> = {};
-
-async function shot(name: string) {
-  if (process.env.VARLO_SHOTS) await p.screenshot(join(process.env.VARLO_SHOTS, name));
-}
-
-const party = (kind: string, name: string) =>
-  must<number>(p, "party_save", { kind, id: null, party: { name, phone: null, address: null, credit_limit: 0 } });
-const item = (name: string, sale_price: number) =>
-  must<number>(p, "item_save", { id: null, item: { name, unit: "قطعة", sale_price, reorder_milli: 0, is_service: false } });
 
 // What the open picker list offers, as drawn.
 const options = () => p.texts(".picker-list [role=option]");
@@ -45,11 +35,11 @@ beforeAll(async () => {
   p = new Program();
   await p.open();
   await waitFor("the frame", () => p.exists(".app"));
-  ids.ahmed = await party("customer", "أحمد علي");
-  ids.mona = await party("customer", "منى حسن");
-  ids.nile = await party("supplier", "شركة النيل");
-  ids.jug = await item("إبريق شاي", 4500);
-  ids.cup = await item("كوباية زجاج", 1500);
+  ids.ahmed = await party(p, "customer", "أحمد علي");
+  ids.mona = await party(p, "customer", "منى حسن");
+  ids.nile = await party(p, "supplier", "شركة النيل");
+  ids.jug = await item(p, "إبريق شاي", 4500);
+  ids.cup = await item(p, "كوباية زجاج", 1500);
   await must(p, "employee_save", {
     id: null,
     employee: { name: "مصطفى كامل", job: "بائع", hired: "", national_id: "", basic: 600000, allowances: 0, insured_wage: 600000, active: true },
@@ -90,7 +80,7 @@ describe("the sale form's pickers", () => {
 
     await typeInPicker(".trade-line", "ابريق");
     await waitFor("the item by another spelling", () => onlyMatch("إبريق شاي"));
-    await shot("search-item-picker.png");
+    await shot(p, "search-item-picker");
     await pick(p, ".trade-line", "ابريق", "إبريق شاي");
     expect(await p.js("return document.querySelector('.line-price').value")).toBe("45.00");
 
@@ -98,7 +88,7 @@ describe("the sale form's pickers", () => {
     await typeInPicker(".trade-line", "ززز");
     await waitFor("the miss", async () => (await p.text(".picker-none")) === "مفيش نتيجة");
     expect(await options()).toEqual([]);
-    await shot("search-picker-miss.png");
+    await shot(p, "search-picker-miss");
     // Leaving the field takes the note away with the typed text.
     await p.js("document.activeElement.blur()");
     await waitFor("the note to go", async () => !(await p.exists(".picker-none")));

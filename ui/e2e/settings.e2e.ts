@@ -5,7 +5,7 @@ import { utimesSync, writeFileSync } from "node:fs";
 import { basename, join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { Key, Program, waitFor } from "./harness";
-import { leftToRight } from "./screens";
+import { besideInView, leftToRight } from "./screens";
 
 let p: Program;
 
@@ -23,15 +23,6 @@ afterAll(async () => {
 
 const message = () => p.text(".settings-message");
 
-// Whether an element lies in the window and on the line of the button beside it.
-const besideInView = (selector: string, button: string) =>
-  p.js<boolean>(
-    `const m = document.querySelector(arguments[0]).getBoundingClientRect();
-     const b = document.querySelector(arguments[1]).getBoundingClientRect();
-     return m.top >= 0 && m.bottom <= innerHeight && m.top < b.bottom && m.bottom > b.top;`,
-    selector,
-    button,
-  );
 const info = async () => (await p.call("info")).ok as { company: { name: string }; lock_date: string | null; dep_same_month: boolean };
 const payrollSettings = async () => (await p.call("payroll_settings")).ok as Record<string, unknown> & { limits: unknown[] };
 
@@ -49,7 +40,7 @@ describe("the settings screen in the window", () => {
     await p.type(".company-card [name=phone]", "01001234567");
     await p.clickText(".company-card button.primary", "حفظ");
     await waitFor("the message", async () => (await message()) === "اتحفظت بيانات الشركة");
-    expect(await besideInView(".company-card .settings-message", ".company-card button.primary")).toBe(true);
+    expect(await besideInView(p, ".company-card .settings-message", ".company-card button.primary")).toBe(true);
     await waitFor("the sidebar's company", async () => (await p.text(".brand-company")) === "شركة الأمل");
     expect(await p.text(".company-card .muted:last-child")).toBe("نسبة الضريبة: 14%");
   });
@@ -84,7 +75,7 @@ describe("the settings screen in the window", () => {
     await p.js("document.querySelector('.dep-card select').scrollIntoView({ block: 'center' });");
     await choose(".dep-card select", "next");
     await waitFor("the message", async () => (await message()) === "اتحفظت قاعدة بداية الإهلاك");
-    expect(await besideInView(".dep-card .settings-message", ".dep-card select")).toBe(true);
+    expect(await besideInView(p, ".dep-card .settings-message", ".dep-card select")).toBe(true);
     expect((await info()).dep_same_month).toBe(false);
     expect(await p.js("return document.querySelector('.dep-card select').value")).toBe("next");
   });
@@ -185,7 +176,7 @@ describe("the settings screen in the window", () => {
     await p.type(".lock-card [name=lock_until]", "31/12/62");
     await p.clickText(".lock-card button", "إقفال");
     await waitFor("the refusal", async () => (await p.text(".lock-card .lock-error")) === "مينفعش تقفل فترة لسه ماخلصتش");
-    expect(await besideInView(".lock-card .lock-error", ".lock-btn")).toBe(true);
+    expect(await besideInView(p, ".lock-card .lock-error", ".lock-btn")).toBe(true);
     expect(await p.exists(".lock-confirm")).toBe(false);
     expect((await info()).lock_date).toBeNull();
 
@@ -204,7 +195,7 @@ describe("the settings screen in the window", () => {
     }
     await p.clickText(".lock-confirm button", "تأكيد الإقفال");
     await waitFor("the message", async () => (await message()) === "اتقفلت الفترة لحد 2020-12-31");
-    expect(await besideInView(".lock-card .settings-message", ".lock-btn")).toBe(true);
+    expect(await besideInView(p, ".lock-card .settings-message", ".lock-btn")).toBe(true);
     expect((await info()).lock_date).toBe("2020-12-31");
     await waitFor("the current lock", async () => (await p.text(".lock-card .muted"))!.includes(" مقفول حاليًا لحد 2020-12-31."));
     // The stored date reads in its own order inside the Arabic line.
